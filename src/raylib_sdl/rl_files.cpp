@@ -1,0 +1,92 @@
+// Whole-file reading and writing. Saving is atomic: the bytes go to a
+// temporary file in the same directory, which is flushed to disk and then
+// renamed over the old file, so a crash or power cut mid-save leaves either
+// the old file or the new one, never a torn mix.
+#include "raylib.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+unsigned char *LoadFileData(const char *fileName, int *dataSize) {
+    if (dataSize) *dataSize = 0;
+    if (fileName == nullptr) return nullptr;
+    FILE *f = std::fopen(fileName, "rb");
+    if (f == nullptr) return nullptr;
+    unsigned char *data = nullptr;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        st.st_size < 0x7fffffff) {
+        data = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(st.st_size)));
+        size_t got = data ? std::fread(data, 1, static_cast<size_t>(st.st_size), f) : 0;
+        if (data && got == static_cast<size_t>(st.st_size)) {
+            if (dataSize) *dataSize = static_cast<int>(got);
+        } else {
+            std::free(data);
+            data = nullptr;
+        }
+    }
+    std::fclose(f);
+    return data;
+}
+
+void UnloadFileData(unsigned char *data) { std::free(data); }
+
+static bool write_all(int fd, const unsigned char *bytes, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+static bool save_atomically(const char *fileName, const void *data, size_t size) {
+    if (fileName == nullptr || fileName[0] == '\0' || (data == nullptr && size > 0)) return false;
+    std::string tmp = std::string(fileName) + ".tmpXXXXXX";
+    int fd = mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = write_all(fd, static_cast<const unsigned char *>(data), size);
+    ok = ok && fchmod(fd, 0644) == 0;
+    ok = ok && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(tmp.c_str(), fileName) == 0;
+    if (!ok) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = fileName;
+    size_t slash = dir.find_last_of('/');
+    dir = (slash == std::string::npos) ? "." : dir.substr(0, slash == 0 ? 1 : slash);
+    int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+bool SaveFileData(const char *fileName, void *data, int dataSize) {
+    if (dataSize < 0) return false;
+    return save_atomically(fileName, data, static_cast<size_t>(dataSize));
+}
+
+bool SaveFileText(const char *fileName, const char *text) {
+    if (text == nullptr) return false;
+    return save_atomically(fileName, text, std::strlen(text));
+}
+
+bool FileExists(const char *fileName) {
+    struct stat st;
+    return fileName != nullptr && stat(fileName, &st) == 0;
+}

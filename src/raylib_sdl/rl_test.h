@@ -1,0 +1,45 @@
+// Hooks for tests, benchmarks and tools. The game itself never calls these:
+// they let a program drive the layer headless, with a fixed clock and scripted
+// input that reaches the game through the same queries as real input.
+#pragma once
+
+#include "raylib.h"
+
+// Call before InitWindow / InitAudioDevice: use SDL's dummy (or offscreen)
+// video driver and its dummy audio driver, so no display or sound card is needed.
+void RLT_SetHeadless(bool headless);
+
+// seconds > 0: every frame lasts exactly this long for GetFrameTime and
+// GetTime, and EndDrawing never sleeps. 0 restores real pacing.
+void RLT_SetFixedFrameTime(float seconds);
+
+// Called at the end of every EndDrawing, after the frame is presented and
+// before input is polled, with the number of frames completed so far (1 after
+// the first). Tests use it to script input frame by frame inside loops they do
+// not own (the intro, the fatal screen). NULL removes it.
+typedef void (*RLT_FrameHook)(int frame, void *user);
+void RLT_SetFrameHook(RLT_FrameHook hook, void *user);
+int RLT_GetFrameCount(void);
+
+// Scripted input. Events are queued and take effect at the next input poll
+// (the end of EndDrawing, or RLT_PollInput), exactly like real events.
+void RLT_PushKey(int key, bool down);
+void RLT_PushChar(int codepoint);
+void RLT_PushMouseMove(float x, float y); // logical pixels
+void RLT_PushMouseButton(int button, bool down);
+void RLT_SetGamepadConnected(bool connected); // a virtual gamepad 0
+void RLT_PushGamepadButton(int button, bool down);
+void RLT_PushGamepadAxis(int axis, float value);
+void RLT_PushCloseRequest(void); // as if the window manager's close button was clicked
+// Runs one input poll now, as EndDrawing does at its end.
+void RLT_PollInput(void);
+
+// The last presented frame, in logical pixels (1536 x 816 for the game).
+// The returned image is RGBA and belongs to the caller (UnloadImage).
+Image RLT_GetFrameImage(void);
+Color RLT_GetFramePixel(int x, int y);
+bool RLT_SaveScreenshotPNG(const char *fileName);
+
+// Audio introspection for tests: how many sample frames of a music stream
+// have been fed to the mixer so far.
+unsigned long long RLT_GetMusicFramesFed(Music music);

@@ -1,0 +1,35 @@
+// Helpers shared by every test program.
+#pragma once
+
+#include <string>
+
+namespace pvtest {
+
+// Creates a fresh temporary directory, makes it the working directory for the
+// lifetime of the object (with empty data/ and assets/ folders in it), and
+// removes it afterwards. Tests never write into the source tree.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+    const std::string &path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::string old_cwd_;
+};
+
+// Copies the shipped assets/ (or data/) of the source tree into the working directory.
+void copy_shipped_assets();
+void copy_shipped_data();
+
+// Whole-file helpers for fixtures.
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &bytes);
+
+// Absolute path of a file in the source tree.
+std::string source_path(const std::string &relative);
+
+} // namespace pvtest
