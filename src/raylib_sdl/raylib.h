@@ -86,6 +86,8 @@ typedef struct Music {
 
 #define PIXELFORMAT_UNCOMPRESSED_R8G8B8A8 7
 
+#define FLAG_BORDERLESS_WINDOWED_MODE 0x00008000
+
 #define FONT_DEFAULT 0
 #define FONT_BITMAP 1
 #define FONT_SDF 2
@@ -279,7 +281,9 @@ void CloseWindow(void);
 bool WindowShouldClose(void);
 bool IsWindowReady(void);
 bool IsWindowFullscreen(void);
-void ToggleBorderlessWindowed(void);
+bool IsWindowState(unsigned int flag);
+void ToggleBorderlessWindowed(void); // borderless full screen at the desktop's size, and back
+
 int GetScreenWidth(void);
 int GetScreenHeight(void);
 void SetTargetFPS(int fps);
@@ -303,6 +307,9 @@ Color Fade(Color color, float alpha);
 // ---------------------------------------------------------------- images and textures
 
 Image LoadImage(const char *fileName);
+Image GenImageColor(int width, int height, Color color);
+void ImageDrawPixel(Image *dst, int posX, int posY, Color color);
+bool ExportImage(Image image, const char *fileName); // PNG
 void UnloadImage(Image image);
 Texture2D LoadTexture(const char *fileName);
 Texture2D LoadTextureFromImage(Image image);
