@@ -65,6 +65,12 @@ void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 // Audio: called at the end of every frame so that music not fed this frame
 // falls silent.
 void rl_audio_frame_end(void);
+// Mixes every music stream into out (stereo float frames, added to what is
+// there); runs on the mixer's thread.
+void rl_music_mix(float *out, int frames);
+void rl_music_release_all(void);
+extern float rl_master_volume;
+extern bool rl_audio_manual;
 
 // The built-in bitmap font, dropped with the window (its texture dies with the renderer).
 void rl_font_default_release(void);

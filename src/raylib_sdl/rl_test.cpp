@@ -84,3 +84,15 @@ bool RLT_SaveScreenshotPNG(const char *fileName) {
     UnloadImage(image);
     return ok;
 }
+
+Rectangle RLT_GetFrameScreenRect(void) {
+    if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(rl_core.window, &wx, &wy);
+    SDL_Rect frame = rl_window_frame_rect();
+    return Rectangle{static_cast<float>(wx + frame.x), static_cast<float>(wy + frame.y),
+                     static_cast<float>(frame.w), static_cast<float>(frame.h)};
+}
+
+void *RLT_GetSDLRenderer(void) { return rl_core.renderer; }
+void *RLT_GetSDLTexture(Texture2D texture) { return rl_texture_get(texture.id); }

@@ -197,8 +197,8 @@ void EndDrawing(void) {
     double now = _rl_now();
     _rl_frame_time = static_cast<float>(now - _rl_prev_frame_end);
     _rl_prev_frame_end = now;
-    rl_core.frame_count++;
     rl_audio_frame_end();
+    rl_core.frame_count++;
     if (rl_core.frame_hook) rl_core.frame_hook(rl_core.frame_count, rl_core.frame_hook_user);
     rl_input_poll();
 }
