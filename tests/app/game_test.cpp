@@ -74,10 +74,9 @@ class FrameLoop : public testing::Test {
         ASSERT_EQ(game_status, GAME_STATUS_MENU);
         calls.clear();
     }
-    void press(int key) {
-        RLT_PushKey(key, true);
-        RLT_PollInput();
-    }
+    // Queues a key event; it arrives with the input poll at the end of the
+    // next frame's draw, where the frame loop's own checks see it.
+    void press(int key) { RLT_PushKey(key, true); }
     void release(int key) {
         RLT_PushKey(key, false);
         RLT_PollInput();
@@ -264,6 +263,7 @@ void run_script(int frame, void *user) {
 
 TEST_F(FrameLoop, FatalScreenIgnoresKeyHeldFromBefore) {
     press(KEY_ENTER);
+    RLT_PollInput();
     RLT_PollInput(); // now held, no longer new
     int start = RLT_GetFrameCount();
     // Held Enter is let go after 5 frames and pressed again after 9.
@@ -286,6 +286,7 @@ TEST_F(FrameLoop, FatalScreenEndsOnGamepadButtonOrCloseRequest) {
     EXPECT_EQ(RLT_GetFrameCount(), start + 4);
     RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
     RLT_SetGamepadConnected(false);
+    RLT_PollInput();
 
     start = RLT_GetFrameCount();
     RLT_SetFrameHook(
