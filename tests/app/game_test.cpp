@@ -219,6 +219,24 @@ TEST_F(FrameLoop, AudioActionWritesConfigInSameFrame) {
     }
 }
 
+// The frame with no screen after a failed entry presents nothing and polls no
+// input, so the press handled in the frame before must not count again.
+TEST_F(FrameLoop, AudioPressIsNotCountedAgainInFrameWithNoScreen) {
+    enter_ok[GAME_STATUS_LEVEL] = false;
+    start_in_menu();
+    press(KEY_M);
+    EXPECT_TRUE(game_frame()); // the menu's last frame: the press arrives
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=0;fx=1");
+    std::filesystem::remove(CONFIG_PATH);
+    game_status_new = GAME_STATUS_LEVEL;
+    EXPECT_TRUE(game_frame()); // entry fails: no screen
+    EXPECT_EQ(game_status, GAME_STATUS_NONE);
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_PATH));
+    EXPECT_FALSE(audio_has_music);
+    EXPECT_TRUE(audio_has_fx);
+    release(KEY_M);
+}
+
 TEST_F(FrameLoop, FullscreenKeyFlipsSettingAndWritesIt) {
     start_in_menu();
     press(KEY_F11);

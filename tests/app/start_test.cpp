@@ -73,7 +73,7 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         if (c.interface) shellfx::write_interface_assets();
         if (c.audio) shellfx::write_audio_assets();
         pvtest::write_file(CONFIG_PATH, "music=0\n;junk");
-        KeyAt key = {RLT_GetFrameCount(), 4};
+        KeyAt key = {0, 4}; // the window opens with the frame count at 0
         RLT_SetFrameHook(press_at, &key);
         EXPECT_EQ(game_main(), 0);
         EXPECT_EQ(RLT_GetFrameCount(), key.start + 4) << "fatal screen frames";
@@ -92,7 +92,7 @@ TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {
     shellfx::write_audio_assets();
     shellfx::write_intro_logo();
     pvtest::write_file(CONFIG_PATH, "fx=1;music=0");
-    int start = RLT_GetFrameCount();
+    const int start = 0; // the window opens with the frame count at 0
     ASSERT_TRUE(game_start());
     // The intro ran: 25 curtain frames of 0.25 s, then 4 s of hold.
     EXPECT_EQ(RLT_GetFrameCount() - start, 39);
