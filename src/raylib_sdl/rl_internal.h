@@ -58,7 +58,8 @@ enum RlInjectedKind {
     RL_INJ_PAD_CONNECT,
     RL_INJ_PAD_BUTTON,
     RL_INJ_PAD_AXIS,
-    RL_INJ_CLOSE
+    RL_INJ_CLOSE,
+    RL_INJ_WINDOW_MOUSE_MOVE,
 };
 void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 

@@ -44,7 +44,17 @@ void RLT_PushGamepadAxis(int axis, float value) {
     rl_input_inject(RL_INJ_PAD_AXIS, axis, value, 0);
 }
 void RLT_PushCloseRequest(void) { rl_input_inject(RL_INJ_CLOSE, 0, 0, 0); }
+void RLT_PushWindowMouseMove(float x, float y) {
+    rl_input_inject(RL_INJ_WINDOW_MOUSE_MOVE, 0, x, y);
+}
 void RLT_PollInput(void) { rl_input_poll(); }
+
+void RLT_SetWindowSize(int width, int height) {
+    if (rl_core.window == nullptr) return;
+    SDL_SetWindowSize(rl_core.window, width, height);
+    // Let the renderer see the new size, as the next frame would.
+    SDL_PumpEvents();
+}
 
 // The logical frame keeps the last presented picture until the next drawing
 // starts, so it is read from there rather than from the scaled window.
