@@ -99,7 +99,9 @@ Rectangle RLT_GetFrameScreenRect(void) {
     if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(rl_core.window, &wx, &wy);
-    SDL_Rect frame = rl_window_frame_rect();
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
     return Rectangle{static_cast<float>(wx + frame.x), static_cast<float>(wy + frame.y),
                      static_cast<float>(frame.w), static_cast<float>(frame.h)};
 }
