@@ -1,10 +1,11 @@
 """Builds font1.ttf and font2.ttf from the glyph bitmaps in fonts/*.txt.
 
-Every pixel of a glyph becomes a square of UNIT font units, and the squares
-of a glyph are traced into closed outlines. The em is exactly the line box
-(ascent + descent rows), so the game's 64-pixel rasterization puts every
-pixel edge on a whole pixel (8 pixels per glyph pixel) and the hard-threshold
-bitmap keeps square, even strokes.
+Every pixel of a glyph becomes a square of `unit` font units, and the squares
+of a glyph are traced into closed outlines. The em equals the line box
+(ascent + descent), because the game scales a font by its line box: with a
+1024-unit em and a unit of 128 (font1) or 80 (font2) every pixel edge falls
+on a whole pixel of the 64-pixel rasterization, and the hard-threshold bitmap
+keeps square, even strokes.
 """
 import io
 import pathlib
@@ -15,7 +16,6 @@ from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 HERE = pathlib.Path(__file__).resolve().parent
 FONTS = ("font1", "font2")
-UNIT = 128  # font units per glyph pixel
 FIRST, LAST = 32, 126
 # A fixed date keeps the files byte-identical from build to build.
 STAMP = timestampFromString("Wed Dec 16 12:00:00 2026")
@@ -52,7 +52,9 @@ def parse_glyphs(path):
         if set(line) - {"#", "."}:
             raise ValueError(f"{path}: bad glyph row {line!r}")
         current.append(line)
-    rows_total = int(settings["ascent"]) + int(settings["descent"])
+    above, below = (int(v) for v in settings["grid"].split())
+    settings["above"], settings["below"] = above, below
+    rows_total = above + below
     for code, rows in glyphs.items():
         if len({len(r) for r in rows}) != 1 or len(rows) > rows_total:
             raise ValueError(f"{path}: glyph {chr(code)!r} is not a clean box")
@@ -60,7 +62,7 @@ def parse_glyphs(path):
     return settings, glyphs
 
 
-def _trace(rows, ascent):
+def _trace(rows, ascent, unit):
     """Outlines of the ink of a bitmap as lists of (x, y) font-unit points,
     clockwise around ink (TrueType winding), holes counter-clockwise."""
     h = len(rows)
@@ -105,7 +107,7 @@ def _trace(rows, ascent):
                 break
             points.append(at)
         contours.append(_drop_straight(points))
-    return [[(x * UNIT, y * UNIT) for x, y in c] for c in contours]
+    return [[(x * unit, y * unit) for x, y in c] for c in contours]
 
 
 def _drop_straight(points):
@@ -128,10 +130,11 @@ def _glyph(contours):
     return pen.glyph()
 
 
-def _notdef(width, ascent):
+def _notdef(unit, rows):
     pen = TTGlyphPen(None)
-    outer = [(0, 0), (0, ascent), (width, ascent), (width, 0)]
-    inner = [(UNIT, UNIT), (width - UNIT, UNIT), (width - UNIT, ascent - UNIT), (UNIT, ascent - UNIT)]
+    width, top = 5 * unit, rows * unit
+    outer = [(0, 0), (0, top), (width, top), (width, 0)]
+    inner = [(unit, unit), (width - unit, unit), (width - unit, top - unit), (unit, top - unit)]
     for contour in (outer, inner):
         pen.moveTo(contour[0])
         for point in contour[1:]:
@@ -150,34 +153,34 @@ def font_bytes(name):
     missing = [chr(c) for c in range(FIRST, LAST + 1) if c not in bitmaps]
     if missing:
         raise ValueError(f"{name}: glyphs missing: {''.join(missing)}")
-    ascent = int(settings["ascent"])
-    descent = int(settings["descent"])
+    above = settings["above"]
+    unit = int(settings["unit"])
+    ascent, descent = (int(v) for v in settings["line"].split())
     spacing = int(settings["spacing"])
     family = settings["name"]
 
     order = [".notdef"] + [glyph_name(c) for c in range(FIRST, LAST + 1)]
-    glyphs = {".notdef": _notdef(5 * UNIT, ascent * UNIT)}
-    metrics = {".notdef": (6 * UNIT, 0)}
+    glyphs = {".notdef": _notdef(unit, above)}
+    metrics = {".notdef": (6 * unit, 0)}
     for code in range(FIRST, LAST + 1):
         rows = bitmaps[code]
         width = len(rows[0])
-        contours = [] if code == 32 else _trace(rows, ascent)
+        contours = [] if code == 32 else _trace(rows, above, unit)
         glyphs[glyph_name(code)] = _glyph(contours)
         lsb = min((x for c in contours for x, _ in c), default=0)
-        metrics[glyph_name(code)] = ((width + spacing) * UNIT, lsb)
+        metrics[glyph_name(code)] = ((width + spacing) * unit, lsb)
 
-    upm = (ascent + descent) * UNIT
+    upm = ascent + descent
     fb = FontBuilder(upm, isTTF=True)
     fb.setupGlyphOrder(order)
     fb.setupCharacterMap({c: glyph_name(c) for c in range(FIRST, LAST + 1)})
     fb.setupGlyf(glyphs)
     fb.setupHorizontalMetrics(metrics)
-    fb.setupHorizontalHeader(ascent=ascent * UNIT, descent=-descent * UNIT, lineGap=0)
-    cap = ascent * UNIT
+    fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=0)
     fb.setupOS2(
-        sTypoAscender=ascent * UNIT, sTypoDescender=-descent * UNIT, sTypoLineGap=0,
-        usWinAscent=ascent * UNIT, usWinDescent=descent * UNIT,
-        sxHeight=5 * UNIT, sCapHeight=cap, achVendID="QLGM",
+        sTypoAscender=ascent, sTypoDescender=-descent, sTypoLineGap=0,
+        usWinAscent=ascent, usWinDescent=descent,
+        sxHeight=5 * unit, sCapHeight=above * unit, achVendID="QLGM",
         usFirstCharIndex=FIRST, usLastCharIndex=LAST,
     )
     fb.setupNameTable({
