@@ -291,12 +291,155 @@ def to_image(a):
     return Image.fromarray(a, "RGBA")
 
 
+# ------------------------------------------------------ drawing on arrays
+
+def canvas(width, height, name="transparent"):
+    a = np.zeros((height, width, 4), np.uint8)
+    a[:, :] = pvimg.rgba(name)
+    return a
+
+
+def fill(a, x0, y0, x1, y1, name):
+    """Fills [x0, x1) x [y0, y1), clipped to the array."""
+    h, w = a.shape[:2]
+    a[max(y0, 0):min(y1, h), max(x0, 0):min(x1, w)] = pvimg.rgba(name)
+
+
+def box(a, x0, y0, x1, y1, light, dark, inside=None):
+    """A one-pixel bevelled frame: light on the top and left edges, dark on
+    the bottom and right ones; inside fills what the frame encloses."""
+    if inside:
+        fill(a, x0 + 1, y0 + 1, x1 - 1, y1 - 1, inside)
+    fill(a, x0, y0, x1, y0 + 1, light)
+    fill(a, x0, y0, x0 + 1, y1, light)
+    fill(a, x0, y1 - 1, x1, y1, dark)
+    fill(a, x1 - 1, y0, x1, y1, dark)
+
+
+def rivet(a, x, y):
+    fill(a, x, y, x + 2, y + 2, "plum_400")
+    fill(a, x, y, x + 1, y + 1, "plum_300")
+    fill(a, x + 1, y + 1, x + 2, y + 2, "plum_900")
+
+
+# Glyph bitmaps of our two fonts, read from the same sources as the TrueType
+# files, so painted labels are pixel for pixel the font the game draws.
+def _load_fonts():
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("_pv_fonts", HERE / "gen_fonts.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    fonts = {}
+    for name in ("font1", "font2"):
+        settings, glyphs = module.parse_glyphs(HERE / "fonts" / f"{name}.txt")
+        fonts[name] = (int(settings["spacing"]), glyphs)
+    return fonts
+
+
+_FONTS = None
+
+
+def _font(name):
+    global _FONTS
+    if _FONTS is None:
+        _FONTS = _load_fonts()
+    return _FONTS[name]
+
+
+def text_width(s, font="font2", scale=1):
+    """Ink width in pixels (no trailing spacing)."""
+    spacing, glyphs = _font(font)
+    total = sum(len(glyphs[ord(c)][0]) + spacing for c in s) - spacing
+    return max(total, 0) * scale
+
+
+def text(a, x, y, s, name, font="font2", scale=1, align="left", shadow=None):
+    """Paints s with its capitals' top row at y. align: left, right (x is the
+    right edge) or centre (x is the middle). Returns the left x."""
+    width = text_width(s, font, scale)
+    if align == "right":
+        x -= width
+    elif align == "centre":
+        x -= width // 2
+    if shadow:
+        text(a, x + scale, y + scale, s, shadow, font, scale)
+    spacing, glyphs = _font(font)
+    cx = x
+    for c in s:
+        rows = glyphs[ord(c)]
+        for gy, row in enumerate(rows):
+            for gx, ch in enumerate(row):
+                if ch == "#":
+                    fill(a, cx + gx * scale, y + gy * scale,
+                         cx + (gx + 1) * scale, y + (gy + 1) * scale, name)
+        cx += (len(rows[0]) + spacing) * scale
+    return x
+
+
+# ------------------------------------------------------------ HUD strips
+
+# Seven-segment cells: 12 x 18, segments two pixels thick.
+SEGMENTS = {
+    "a": (3, 1, 9, 3), "b": (9, 3, 11, 8), "c": (9, 10, 11, 15), "d": (3, 15, 9, 17),
+    "e": (1, 10, 3, 15), "f": (1, 3, 3, 8), "g": (3, 8, 9, 10),
+}
+DIGIT_SEGMENTS = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc",
+                  "abcdefg", "abcdfg", ""]
+
+
+def build_digits():
+    """Eleven LCD cells: the digits 0 to 9 and an all-dark cell."""
+    a = canvas(132, 18, "void")
+    for i, lit in enumerate(DIGIT_SEGMENTS):
+        for seg, (x0, y0, x1, y1) in SEGMENTS.items():
+            on = seg in lit
+            fill(a, 12 * i + x0, y0, 12 * i + x1, y1, "green_term" if on else "metal_900")
+            if on:  # a darker lower edge gives the segments some depth
+                if y1 - y0 == 2:
+                    fill(a, 12 * i + x0, y1 - 1, 12 * i + x1, y1, "green_dim")
+                else:
+                    fill(a, 12 * i + x1 - 1, y0, 12 * i + x1, y1, "green_dim")
+    return a
+
+
+def build_grav():
+    """Four 72 x 17 panels: 0 lower lit (gravity down), 1 lower unlit,
+    2 upper lit (gravity up), 3 upper unlit. Lit panels carry filled arrows,
+    unlit ones hollow outlines."""
+    a = canvas(288, 17)
+    lit_down, unlit_down = grid("arrow_lit"), grid("arrow_unlit")
+    panels = [
+        ("cyan_800", lit_down, "cyan_500"),
+        ("metal_900", unlit_down, "metal_700"),
+        ("plum_600", recolour(vflip(lit_down), UPWARD), "magenta_500"),
+        ("metal_900", vflip(unlit_down), "metal_700"),
+    ]
+    for j, (back, arrow, rim) in enumerate(panels):
+        x = 72 * j
+        box(a, x, 0, x + 72, 17, "black", "black", back)
+        fill(a, x + 1, 1, x + 71, 2, rim)
+        fill(a, x + 1, 15, x + 71, 16, rim)
+        for centre in (12, 28, 44, 60):
+            a[:] = over(a, arrow, x + centre - 4, 4 if j < 2 else 3)
+    return a
+
+
+def build_led():
+    a = canvas(32, 8)
+    a[:, 0:16] = grid("led_up")
+    a[:, 16:32] = grid("led_down")
+    return a
+
+
 # -------------------------------------------------------------------- build
 
 def build(out_dir):
     out_dir = pathlib.Path(out_dir)
     pictures = {
         "sprites.png": build_sprites(),
+        "digits.png": to_image(build_digits()),
+        "grav.png": to_image(build_grav()),
+        "led.png": to_image(build_led()),
     }
     for name, image in pictures.items():
         pvimg.save_png(image, out_dir / name)
