@@ -298,29 +298,33 @@ def build_splash():
 
 
 def diorama(a):
-    """The vault below the readouts: boxes home, the exit open, the diver
-    on the way out."""
-    floor_y = 200
-    sprites = {}
+    """A stretch of vault corridor under the readouts: the boxes home, the
+    exit open, the diver on the way out, sprites at their size in play."""
     cells = art.atlas_cells()
 
-    def cell(col, row):
-        return cells[(col, row)]
+    def put(col, row, x, y):
+        a[:] = art.over(a, cells[(col, row)], x, y)
 
+    ceiling_y, floor_y = 136, 200
     for x in range(8, SPLASH_W - 8, 16):
-        a[:] = art.over(a, cell(0 if (x // 16) % 3 else 1, 3), x, floor_y)
-    for x in range(8, SPLASH_W - 8, 16):
-        a[:] = art.over(a, cell(0, 16), x, floor_y - 32)
-        a[:] = art.over(a, cell(0, 16), x, floor_y - 16)
+        put(1 if (x // 16) % 4 == 1 else 0, 3, x, ceiling_y)
+        for y in range(ceiling_y + 16, floor_y, 16):
+            put(0 if (x // 16) % 5 else 1, 16, x, y)
+        put(1 if (x // 16) % 3 == 0 else 0, 3, x, floor_y)
     for x in (40, 72, 104):
-        a[:] = art.over(a, cell(1, 1), x, floor_y - 16)
-    a[:] = art.over(a, cell(2, 1), 152, floor_y - 16)
-    a[:] = art.over(a, cell(0, 11), 248, floor_y - 16)
-    a[:] = art.over(a, cell(0, 14), 248, floor_y - 32)
-    a[:] = art.over(a, cell(2, 0), 218, floor_y - 16)
+        put(0, 2, x, floor_y - 16)
+        put(1, 1, x, floor_y - 16)
+    put(1, 5, 136, ceiling_y + 16)
+    put(3, 5, 136, ceiling_y)
+    put(3, 8, 184, ceiling_y + 16)
+    for y in range(ceiling_y + 32, floor_y, 16):
+        put(3, 9, 184, y)
+    put(2, 1, 152, floor_y - 16)
+    put(0, 11, 248, floor_y - 16)
+    put(0, 14, 248, floor_y - 32)
+    put(2, 0, 218, floor_y - 16)
     fill(a, 8, floor_y + 16, SPLASH_W - 8, SPLASH_H - 4, "plum_900")
-    text(a, 160, floor_y + 20, "THE VAULT DOOR IS OPEN", "green_dim", align="centre")
-    del sprites
+    text(a, 160, floor_y + 21, "THE VAULT DOOR IS OPEN", "green_dim", align="centre")
 
 
 # -------------------------------------------------------------------- logo
