@@ -219,8 +219,10 @@ def back_title(atlas):
     img = new_image(W, H)
     vault_wall(img, 0, 0, W, H, seed=7)
     pipe_h(img, 0, 8, W)
-    glow_v(img, 150, 15, 240, "plum")
-    glow_v(img, 490, 15, 240, "cyan")
+    glow_v(img, 150, 96, 160, "plum")
+    glow_v(img, 490, 15, 241, "cyan")
+    glow_h(img, 150, 150, 90, "plum")
+    glow_h(img, 420, 150, 70, "cyan")
     # The vault door on the right, the heart of the title.
     vault_door(img, 330, 150, 92)
     # Floor of the vault with the crew of the game standing on it.
@@ -244,7 +246,8 @@ def back_title(atlas):
     # Console for the four buttons at (54..126, 130..246).
     metal_plate(img, 44, 120, 92, 136, "steel")
     for i in range(4):
-        socket(img, 53, 129 + i * 30 + (i + 1) // 3, 74, 26)
+        top = round((389 + 92 * i) / 3)
+        socket(img, 53, top - 1, 74, 26)
     return img
 
 
@@ -342,7 +345,6 @@ def back_info(atlas):
     # Back button socket at (44..116, 220..244).
     metal_plate(img, 36, 212, 88, 40, "steel", rivets=False)
     socket(img, 42, 218, 76, 28)
-    fill_rect(img, 26, 196, 129, 12, "plum_900")
     spr(img, atlas, 0, 1, 60, 134)
     spr(img, atlas, 2, 1, 78, 134)
     spr(img, atlas, 0, 0, 110, 134)
@@ -366,6 +368,427 @@ def _lantern(img, cx, y):
 
 
 # ---------------------------------------------------------------------------
+# Editor backgrounds: the grid (16..336, 16..256) is covered by the level;
+# the panel on the right holds the names, tools, palettes and level list.
+
+def _editor_common(atlas, seed):
+    img = new_image(W, H)
+    vault_wall(img, 0, 0, W, H, seed=seed)
+    # Heavy frame around the grid.
+    metal_plate(img, 6, 6, 340, 260, "steel", rivets=False)
+    fill_rect(img, 14, 14, 324, 244, "black")
+    for x in range(12, 340, 16):
+        rivet(img, x, 8)
+        rivet(img, x, 259)
+    for y in range(28, 250, 16):
+        rivet(img, 8, y)
+        rivet(img, 339, y)
+    # Names: pack, author and level at (404, 15), (404, 32), (404, 50), each
+    # 97 x 10; their rename buttons at (380, 11), (380, 30), (380, 49).
+    metal_plate(img, 348, 4, 162, 66, "steel", rivets=False)
+    for i, (label, y) in enumerate((("PACK", 11), ("BY", 30), ("LVL", 49))):
+        draw_text(img, 376 - text_width(label), y + 4, label, "font2", "green_dim")
+        socket(img, 379, y - 1, 18, 18)
+        screen(img, 399, y - 1, 107, 18)
+    return img
+
+
+def _tool_row(img, first, second, screen_w=87):
+    """Two micro buttons at (376, 75) and (398, 75) and their caption."""
+    metal_plate(img, 348, 70, 162, 28, "steel", rivets=False)
+    socket(img, 375, 73, 18, 18)
+    socket(img, 397, 73, 18, 18)
+    draw_text(img, 352, 79, first, "font2", "green_dim")
+    screen(img, 419, 74, screen_w, 17)
+    draw_text(img, 423, 79, second, "font2", "green_term")
+
+
+def gauge(img, x, y, h):
+    """A vertical gravity gauge: a glowing tube with its scale."""
+    fill_rect(img, x, y, 9, h, "metal_900")
+    outline_rect(img, x, y, 9, h, "black")
+    fill_rect(img, x + 3, y + 3, 3, h - 6, "cyan_800")
+    fill_rect(img, x + 3, y + h // 2, 3, h // 2 - 3, "cyan_500")
+    vline(img, x + 4, y + h // 2, h // 2 - 3, "cyan_300")
+    for ty in range(y + 4, y + h - 3, 6):
+        put(img, x + 1, ty, "metal_500")
+        put(img, x + 7, ty, "metal_500")
+    arrow(img, x + 2, y - 6, True, "cyan_500", 3)
+    arrow(img, x + 2, y + h + 2, False, "cyan_500", 3)
+
+
+def back_editor(atlas):
+    img = _editor_common(atlas, 31)
+    _tool_row(img, "EDIT", "LAYER/LIST")
+    # Palette tray: icon buttons at (380 + 32 i, 108 + 32 j), 24 x 24.
+    metal_plate(img, 348, 98, 162, 138, "steel", rivets=False)
+    fill_rect(img, 375, 103, 130, 130, "metal_900")
+    outline_rect(img, 375, 103, 130, 130, "black")
+    for j in range(4):
+        for i in range(4):
+            x, y = 380 + 32 * i, 108 + 32 * j
+            outline_rect(img, x - 2, y - 2, 28, 28, "metal_700")
+    gauge(img, 358, 112, 112)
+    # Save and Exit at (467, 248) and (489, 248).
+    metal_plate(img, 348, 238, 162, 34, "steel", rivets=False)
+    socket(img, 466, 246, 18, 18)
+    socket(img, 488, 246, 18, 18)
+    screen(img, 353, 244, 108, 22)
+    draw_text(img, 357, 247, "SAVE OFTEN,", "font2", "green_dim")
+    draw_text(img, 357, 256, "CRACK SAFE", "font2", "green_dim")
+    return img
+
+
+def back_editor_2(atlas):
+    img = _editor_common(atlas, 37)
+    _tool_row(img, "LIST", "BACK/ADD", 66)
+    # The level rows at (376, 98 + 44 k), 103 x 40; Up at (490, 80), Down
+    # at (490, 256).
+    metal_plate(img, 348, 94, 164, 178, "steel", rivets=False)
+    fill_rect(img, 373, 96, 109, 176, "metal_900")
+    for k in range(4):
+        socket(img, 375, 97 + 44 * k, 105, 42)
+    socket(img, 489, 79, 18, 18)
+    socket(img, 489, 255, 18, 18)
+    fill_rect(img, 496, 100, 4, 152, "void")
+    vline(img, 497, 100, 152, "plum_700")
+    for i in range(4):
+        fill_rect(img, 494, 118 + i * 38, 8, 2, "metal_500")
+    gauge(img, 358, 108, 150)
+    return img
+
+
+# ---------------------------------------------------------------------------
+# Game over: the pack is cleared; the total counts up in the digit display
+# (244..317, 152..170) and "Press any key" blinks at (341, 145), 124 x 22,
+# dark blue on the amber plate.
+
+def back_game_over(atlas):
+    img = new_image(W, H)
+    vault_wall(img, 0, 0, W, H, seed=41)
+    pipe_h(img, 0, 6, W)
+    bands = ("white", "amber_300", "amber_300", "gold_400", "amber_500", "amber_500", "rust_500")
+    width = text_width("VAULT CLEARED", "font1", 4)
+    big_text(img, (W - width) // 2, 22, "VAULT CLEARED", 4, bands, depth=3, shadow="rust_700")
+    tag = "EVERY LEVEL OF THE PACK IS SOLVED"
+    tw = text_width(tag)
+    fill_rect(img, (W - tw) // 2 - 6, 58, tw + 12, 12, "void")
+    outline_rect(img, (W - tw) // 2 - 6, 58, tw + 12, 12, "plum_600")
+    draw_text(img, (W - tw) // 2, 60, tag, "font2", "green_term", shadow="green_dark")
+    # The opened vault door on the left.
+    vault_door(img, 110, 160, 62)
+    # Digit display with its caption.
+    metal_plate(img, 228, 118, 100, 66, "steel")
+    draw_text(img, 278 - text_width("TOTAL MOVES") // 2, 126, "TOTAL MOVES", "font2", "green_term")
+    screen(img, 238, 145, 87, 31)
+    # The prompt plate.
+    metal_plate(img, 332, 134, 148, 44, "steel", rivets=False)
+    fill_rect(img, 337, 139, 138, 34, "amber_300")
+    bevel(img, 337, 139, 138, 34, "rust_500", "white")
+    # Floor with boxes on goals and the player.
+    fill_rect(img, 0, 240, W, 32, "plum_900")
+    floor_strip(img, atlas, 0, 256, W)
+    for x in (208, 240, 272, 304):
+        spr(img, atlas, 0, 2, x, 240)
+        spr(img, atlas, 1, 1, x, 240)
+    spr(img, atlas, 0, 0, 360, 240)
+    spr(img, atlas, 2, 1, 392, 240)
+    spr(img, atlas, 0, 11, 448, 240)
+    spr(img, atlas, 0, 14, 448, 224)
+    return img
+
+
+# ---------------------------------------------------------------------------
+# Help and about pages (313 x 253 each, shown at 939 x 759)
+
+PAGE_W, PAGE_H = 313, 253
+LINE = 10  # text line pitch
+
+
+def _page(title, number):
+    img = new_image(PAGE_W, PAGE_H)
+    fill_rect(img, 0, 0, PAGE_W, PAGE_H, "void")
+    outline_rect(img, 0, 0, PAGE_W, PAGE_H, "plum_600")
+    outline_rect(img, 1, 1, PAGE_W - 2, PAGE_H - 2, "black")
+    for y in range(3, PAGE_H - 2, 2):
+        for x in range(2, PAGE_W - 2, 1):
+            if img.getpixel((x, y)) == pvimg.color("void"):
+                put(img, x, y, "plum_900")
+    fill_rect(img, 2, 2, PAGE_W - 4, 15, "plum_800")
+    hline(img, 2, 17, PAGE_W - 4, "plum_600")
+    draw_text(img, 8, 6, title, "font2", "green_term", shadow="green_dark")
+    if number:
+        tag = f"PAGE {number}/3"
+        draw_text(img, PAGE_W - 8 - text_width(tag), 6, tag, "font2", "green_dim")
+        fill_rect(img, 2, PAGE_H - 15, PAGE_W - 4, 13, "plum_800")
+        hline(img, 2, PAGE_H - 16, PAGE_W - 4, "plum_600")
+        hint = "< > OR CLICK: TURN THE PAGE      ESC: BACK"
+        draw_text(img, 8, PAGE_H - 12, hint, "font2", "green_dim")
+    return img
+
+
+def rich(img, x, y, text, width, base="green_term", mark="amber_300"):
+    """Word-wrapped text; words between asterisks are highlighted."""
+    words = []
+    highlight = False
+    for token in text.split(" "):
+        start = token.startswith("*")
+        if start:
+            highlight = True
+        clean = token.replace("*", "")
+        words.append((clean, highlight))
+        if token.endswith("*") or token.endswith("*,") or token.endswith("*.") or token.endswith("*:"):
+            highlight = False
+        if token.rstrip(".,:;!)") .endswith("*"):
+            highlight = False
+    line_y = y
+    pen = x
+    space = text_width(" ")
+    for word, hl in words:
+        w = text_width(word)
+        if pen > x and pen + w > x + width:
+            pen = x
+            line_y += LINE
+        draw_text(img, pen, line_y, word, "font2", mark if hl else base)
+        pen += w + space + 1
+    return line_y + LINE
+
+
+def vignette(img, x, y, w, h):
+    """The dark framed box of an illustration."""
+    fill_rect(img, x, y, w, h, "plum_800")
+    outline_rect(img, x, y, w, h, "metal_700")
+    hline(img, x + 1, y + 1, w - 2, "plum_700")
+
+
+def tiny_arrow(img, x, y, c="green_term"):
+    """A small right arrow, 5 x 5."""
+    for i in range(3):
+        vline(img, x + i, y + i, 5 - 2 * i, c)
+    hline(img, x - 3, y + 2, 3, c)
+
+
+def keycap(img, x, y, label, w=None):
+    """A keyboard key with its label."""
+    w = w or text_width(label) + 7
+    fill_rect(img, x, y, w, 14, "metal_500")
+    fill_rect(img, x, y, w, 12, "metal_100")
+    outline_rect(img, x, y, w, 14, "black", cut_corners=True)
+    hline(img, x + 1, y + 1, w - 2, "white")
+    draw_text(img, x + (w - text_width(label)) // 2, y + 3, label, "font2", "black")
+    return w
+
+
+def padbutton(img, x, y, label, colour):
+    """A round gamepad face button, 13 x 13, its letter in black."""
+    circle(img, x + 6, y + 7, 6, "black")
+    circle(img, x + 6, y + 6, 6, "black")
+    circle(img, x + 6, y + 6, 5, colour)
+    put(img, x + 3, y + 3, "white")
+    draw_text(img, x + 7 - text_width(label) // 2 - 1, y + 3, label, "font2", "black")
+
+
+# Illustration cells: each character stands for the sprites (column, row of
+# the atlas) drawn on that cell, bottom first; '>' is an arrow, '|' a
+# two-way gravity arrow.
+SCENE_CELLS = {
+    "#": [(0, 3)], "=": [(1, 3)], "P": [(0, 0)], "B": [(0, 1)], "b": [(0, 2), (1, 1)],
+    "O": [(2, 1)], "G": [(0, 2)], "X": [(0, 11)], "x": [(0, 10)],
+    "S": [(1, 4)], "M": [(0, 3), (3, 4)],
+    "E": [(0, 6)], "e": [(2, 7)], "U": [(0, 8)], "u": [(2, 9)],
+    "^": [(6, 3)], "v": [(7, 3)],
+    "Q": [(1, 18), (0, 1)], "L": [(0, 18)], "m": [(0, 3), (2, 18)],
+    "C": [(2, 3)], "c": [(2, 16)],
+    "K": [(0, 20)], "R": [(0, 21)], "k": [(4, 3)], "o": [(4, 16)],
+}
+
+
+def scene(img, atlas, x, y, rows):
+    """A small framed illustration drawn from the sprite atlas, one
+    character per 16 x 16 cell."""
+    w = len(rows[0]) * 16 + 8
+    h = len(rows) * 16 + 8
+    vignette(img, x, y, w, h)
+    for r, line in enumerate(rows):
+        for c, ch in enumerate(line):
+            cx, cy = x + 4 + c * 16, y + 4 + r * 16
+            if ch == ">":
+                tiny_arrow(img, cx + 6, cy + 6)
+            elif ch == "|":
+                arrow(img, cx + 5, cy + 1, True, "cyan_300", 4)
+                vline(img, cx + 8, cy + 5, 6, "cyan_300")
+                arrow(img, cx + 5, cy + 11, False, "cyan_300", 4)
+            elif ch != ".":
+                for col, row in SCENE_CELLS[ch]:
+                    spr(img, atlas, col, row, cx, cy)
+    return w
+
+
+SECTION_X = 98
+SECTION_W = PAGE_W - SECTION_X - 6
+STEP = 44
+
+
+def help_page_1(atlas):
+    img = _page("HOW TO PLAY", 1)
+    y = 22
+    scene(img, atlas, 6, y, ["PBG>X", "#####"])
+    rich(img, SECTION_X, y + 2, "Push every *box* onto a *goal.* Once all boxes stand on goals, the *exit* opens: walk into it to win.", SECTION_W)
+    y += STEP
+    scene(img, atlas, 6, y, ["OP.OO", "#####"])
+    rich(img, SECTION_X, y + 2, "*Barrels* are pushed and fall like boxes, but they need no goal: use them as steps, weights and plugs.", SECTION_W)
+    y += STEP
+    scene(img, atlas, 6, y, [".PB>.", "###.#"])
+    rich(img, SECTION_X, y + 2, "*Left* and *right* walk one cell. Walk into a box or barrel to push it, one at a time. Everything falls with gravity.", SECTION_W)
+    y += STEP
+    vignette(img, 6, y, 88, 40)
+    keycap(img, 20, y + 13, "R")
+    draw_text(img, 38, y + 16, "or", "font2", "green_dim")
+    padbutton(img, 56, y + 13, "X", "cyan_500")
+    rich(img, SECTION_X, y + 2, "Stuck? *Reset* puts the level back the way it started. It costs nothing but your moves.", SECTION_W)
+    y += STEP
+    vignette(img, 6, y, 88, 40)
+    screen(img, 12, y + 6, 76, 28)
+    draw_text(img, 17, y + 10, "MOVES", "font2", "green_dim")
+    draw_text(img, 17, y + 21, "0042", "font2", "green_term")
+    draw_text(img, 50, y + 21, "M:031", "font2", "amber_300")
+    rich(img, SECTION_X, y + 2, "Every step is a *move.* Your lowest count on a level is kept as its *best* (M: in the level list).", SECTION_W)
+    return img
+
+
+def help_page_2(atlas):
+    img = _page("GRAVITY MACHINES", 2)
+    y = 22
+    scene(img, atlas, 6, y, [".PS|.", "##M##"])
+    rich(img, SECTION_X, y + 2, "Stand at a *gravity switch* and press *action:* gravity flips for everything, you too.", SECTION_W)
+    y += STEP
+    scene(img, atlas, 6, y, ["E.B.u", "e.B.U"])
+    rich(img, SECTION_X, y + 2, "A *gravity beam* pulls whatever stands in its light its own way, up or down, whatever the switches say.", SECTION_W)
+    y += STEP
+    scene(img, atlas, 6, y, [".B.B.", "#^#v#"])
+    rich(img, SECTION_X, y + 2, "*One-way floors* let things pass in the direction of their arrows and hold them from the other side.", SECTION_W)
+    y += STEP
+    scene(img, atlas, 6, y, ["Q.C>c", "m####"])
+    rich(img, SECTION_X, y + 2, "A *switch plate* is pressed while something rests on it: its *gates* open, and inverse gates close.", SECTION_W)
+    y += STEP
+    scene(img, atlas, 6, y, ["K>R>o", "#####"])
+    rich(img, SECTION_X, y + 2, "Take the *keycard* to its *reader* and press *action:* the *keycard gates* open for good.", SECTION_W)
+    return img
+
+
+def help_page_3(atlas):
+    img = _page("CONTROLS", 3)
+    col_w = 148
+    draw_text(img, 10, 24, "KEYBOARD", "font2", "amber_300")
+    draw_text(img, 10 + col_w + 6, 24, "GAMEPAD", "font2", "amber_300")
+    hline(img, 8, 34, col_w - 4, "plum_600")
+    hline(img, 8 + col_w + 6, 34, col_w - 4, "plum_600")
+    keys = ((("<", ">"), "walk, choose"), (("A",), "action"), (("R",), "reset level"),
+            (("ESC",), "back, leave"), (("M",), "music, sound"), (("ENTER",), "press button"),
+            (("^", "v"), "scroll lists"))
+    y = 40
+    for caps, text in keys:
+        x = 10
+        for cap in caps:
+            x += keycap(img, x, y, cap) + 2
+        draw_text(img, 60, y + 3, text, "font2", "green_term")
+        y += 19
+    pads = (("dpad", "walk, choose"), ("A", "action, press"), ("X", "reset level"), ("B", "back"),
+            ("START", "leave level"), ("LB", "music, sound"))
+    colours = {"A": "green_term", "B": "red_500", "X": "cyan_500"}
+    y = 40
+    x0 = 10 + col_w + 6
+    for cap, text in pads:
+        if cap == "dpad":
+            _dpad(img, x0, y - 2)
+            draw_text(img, x0 + 20, y + 3, "or stick", "font2", "green_dim")
+        elif cap in colours:
+            padbutton(img, x0 + 2, y, cap, colours[cap])
+        else:
+            keycap(img, x0, y, cap)
+        draw_text(img, x0 + 66, y + 3, text, "font2", "green_term")
+        y += 19
+    y = 178
+    hline(img, 8, y, PAGE_W - 16, "plum_600")
+    rich(img, 10, y + 6, "*Mouse:* point and click any button; in the level editor, paint the grid with it.", PAGE_W - 20)
+    rich(img, 10, y + 26, "*M* or *LB* steps through: music and sound, sound only, music only, silence.", PAGE_W - 20)
+    rich(img, 10, y + 46, "Levels open one after the other: win one to unlock the next.", PAGE_W - 20, base="green_dim")
+    return img
+
+
+def _dpad(img, x, y):
+    fill_rect(img, x + 5, y, 6, 16, "black")
+    fill_rect(img, x, y + 5, 16, 6, "black")
+    fill_rect(img, x + 6, y + 1, 4, 14, "metal_500")
+    fill_rect(img, x + 1, y + 6, 14, 4, "metal_500")
+    put(img, x + 7, y + 2, "white")
+    put(img, x + 7, y + 13, "metal_100")
+    put(img, x + 2, y + 7, "metal_100")
+    put(img, x + 13, y + 7, "metal_100")
+
+
+def help_texts(atlas):
+    img = new_image(3 * PAGE_W, PAGE_H)
+    for i, page in enumerate((help_page_1, help_page_2, help_page_3)):
+        img.paste(page(atlas), (i * PAGE_W, 0))
+    return img
+
+
+# The two link areas of the about page, in page pixels (the window areas
+# 660..1182 x 425..455 and 627..1290 x 653..705 less (489, 57), divided by 3).
+MAKER_LINK = (57, 123, 174, 10)
+AUTHOR_LINK = (46, 199, 221, 17)
+
+
+def about_text(atlas):
+    img = _page("ABOUT PLUMVAULT", 0)
+    bands = ("white", "plum_300", "magenta_500", "magenta_500", "plum_400", "plum_500", "plum_500")
+    width = text_width("PLUMVAULT", "font1", 3)
+    big_text(img, (PAGE_W - width) // 2, 26, "PLUMVAULT", 3, bands, depth=2)
+
+    def centre(text, y, colour="green_term"):
+        draw_text(img, (PAGE_W - text_width(text)) // 2, y, text, "font2", colour)
+
+    centre("VERSION 1.0.0", 54, "amber_300")
+    centre("A puzzle game of boxes, barrels and", 70, "green_dim")
+    centre("gravity that will not stay put.", 80, "green_dim")
+    centre("MADE BY", 98, "green_term")
+    centre("QUINCE LANTERN GAMES", 108, "amber_300")
+    # Maker link.
+    x, y, w, h = MAKER_LINK
+    fill_rect(img, x, y, w, h, "plum_800")
+    label = "> visit the studio's site <"
+    draw_text(img, x + (w - text_width(label)) // 2, y + 1, label, "font2", "cyan_300")
+    hline(img, x + 2, y + h - 1, w - 4, "cyan_500")
+    centre("Design, code, art, sound and music:", 144, "green_dim")
+    centre("the Quince Lantern crew, in one", 154, "green_dim")
+    centre("plum-coloured basement.", 164, "green_dim")
+    _lantern_small(img, 150, 176)
+    # Author link: a plate button.
+    x, y, w, h = AUTHOR_LINK
+    fill_rect(img, x, y, w, h, "metal_100")
+    outline_rect(img, x, y, w, h, "black", cut_corners=True)
+    hline(img, x + 1, y + 1, w - 2, "white")
+    hline(img, x + 1, y + h - 2, w - 2, "metal_300")
+    label = "MEET THE AUTHOR ONLINE"
+    draw_text(img, x + (w - text_width(label, "font1")) // 2, y + 5, label, "font1", "black")
+    centre("Thank you for playing!", 228, "green_term")
+    centre("(c) 2026 Quince Lantern Games", 240, "green_dim")
+    return img
+
+
+def _lantern_small(img, x, y):
+    """The quince lantern of the studio, 13 x 18."""
+    vline(img, x + 6, y, 3, "metal_300")
+    fill_rect(img, x + 3, y + 3, 7, 2, "metal_500")
+    circle(img, x + 6, y + 11, 6, "amber_500")
+    circle(img, x + 6, y + 11, 4, "amber_300")
+    put(img, x + 5, y + 9, "white")
+    put(img, x + 9, y + 3, "green_term")
+    fill_rect(img, x + 3, y + 17, 7, 1, "metal_500")
+
+
+# ---------------------------------------------------------------------------
 
 def build(out_dir):
     out_dir = pathlib.Path(out_dir)
@@ -374,6 +797,11 @@ def build(out_dir):
         "back_title.png": back_title(atlas),
         "back_selector.png": back_selector(),
         "back_info.png": back_info(atlas),
+        "help_texts.png": help_texts(atlas),
+        "about_text.png": about_text(atlas),
+        "back_editor.png": back_editor(atlas),
+        "back_editor_2.png": back_editor_2(atlas),
+        "back_game_over.png": back_game_over(atlas),
     }
     for name, image in pictures.items():
         pvimg.save_png(image, out_dir / name)
