@@ -272,12 +272,19 @@ def build_splash():
     for x, y in ((6, 6), (SPLASH_W - 8, 6), (6, SPLASH_H - 8), (SPLASH_W - 8, SPLASH_H - 8)):
         rivet(a, x, y)
 
-    # title
+    # title, lettered like the other screens' titles
     title = "LEVEL COMPLETE"
-    fill(a, 20, 14, SPLASH_W - 20, 46, "black")
-    box(a, 21, 15, SPLASH_W - 21, 45, "amber_300", "rust_700", "amber_500")
-    text(a, 160, 20, title, "black", "font1", 2, "centre")
-    text(a, 160, 53, "EVERY BOX ON ITS GOAL", "green_term", "font2", 1, "centre")
+    bands = ("white", "amber_300", "amber_300", "gold_400", "amber_500", "amber_500",
+             "rust_500")
+    art.title_text(a, (SPLASH_W - text_width(title, "font1", 3)) // 2, 14, title, 3, bands,
+                   "rust_700", 2)
+    tag = "EVERY BOX ON ITS GOAL"
+    tw = text_width(tag)
+    x0 = (SPLASH_W - tw) // 2
+    fill(a, x0 - 6, 46, x0 + tw + 6, 58, "void")
+    box(a, x0 - 6, 46, x0 + tw + 6, 58, "plum_600", "plum_600")
+    text(a, x0 + 1, 49, tag, "green_dark")
+    text(a, x0, 48, tag, "green_term")
 
     # pack total
     digits = to_splash(SPLASH_DIGITS, 3)
