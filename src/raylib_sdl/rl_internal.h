@@ -11,6 +11,8 @@ struct RlCore {
     SDL_Window *window = nullptr;
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *target = nullptr; // logical-size frame, scaled to the window at present
+    bool software = false;         // the renderer draws with the CPU
+    bool direct = false;           // this frame is drawn straight into the window
     int logical_w = 0;
     int logical_h = 0;
     bool headless = false;

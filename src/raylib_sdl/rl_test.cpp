@@ -56,16 +56,19 @@ void RLT_SetWindowSize(int width, int height) {
     SDL_PumpEvents();
 }
 
-// The logical frame keeps the last presented picture until the next drawing
-// starts, so it is read from there rather than from the scaled window.
+// The last presented picture is in the logical frame until the next drawing
+// starts, or, when it was drawn straight into the window, in the window.
+static SDL_Texture *_rl_frame_source(void) { return rl_core.direct ? nullptr : rl_core.target; }
+
 Image RLT_GetFrameImage(void) {
     Image image = {};
     if (rl_core.renderer == nullptr) return image;
     image = GenImageColor(rl_core.logical_w, rl_core.logical_h, BLANK);
     if (image.data == nullptr) return image;
     SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
-    SDL_SetRenderTarget(rl_core.renderer, rl_core.target);
-    if (SDL_RenderReadPixels(rl_core.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data,
+    SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
+    SDL_Rect all = {0, 0, rl_core.logical_w, rl_core.logical_h};
+    if (SDL_RenderReadPixels(rl_core.renderer, &all, SDL_PIXELFORMAT_RGBA32, image.data,
                              image.width * 4) != 0) {
         UnloadImage(image);
         image = Image{};
@@ -81,7 +84,7 @@ Color RLT_GetFramePixel(int x, int y) {
         return c;
     }
     SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
-    SDL_SetRenderTarget(rl_core.renderer, rl_core.target);
+    SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
     SDL_Rect one = {x, y, 1, 1};
     SDL_RenderReadPixels(rl_core.renderer, &one, SDL_PIXELFORMAT_RGBA32, &c, 4);
     SDL_SetRenderTarget(rl_core.renderer, previous);
@@ -108,3 +111,4 @@ Rectangle RLT_GetFrameScreenRect(void) {
 
 void *RLT_GetSDLRenderer(void) { return rl_core.renderer; }
 void *RLT_GetSDLTexture(Texture2D texture) { return rl_texture_get(texture.id); }
+void *RLT_GetSDLFrameTarget(void) { return rl_core.target; }

@@ -63,6 +63,7 @@ Rectangle RLT_GetFrameScreenRect(void);
 // that compare the layer with bare SDL calls on the same renderer.
 void *RLT_GetSDLRenderer(void);
 void *RLT_GetSDLTexture(Texture2D texture);
+void *RLT_GetSDLFrameTarget(void); // the logical frame's render target
 
 // The program OpenURL starts (default "xdg-open"), so tests can watch what it
 // receives. NULL restores the default.
