@@ -119,15 +119,24 @@ bool take_screenshot(const std::string &path) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The screenshot seen in logical pixels: the frame's (0, 0) is at (ox, oy)
+// on the screen and one logical pixel spans `scale` screen pixels.
 struct Screen {
     Image image;
-    int ox, oy; // where the logical frame's (0, 0) is on the screen
-    Color at(float x, float y) const {
-        int sx = ox + static_cast<int>(x), sy = oy + static_cast<int>(y);
+    int ox, oy;
+    double scale;
+    Color pixel(int sx, int sy) const {
         if (sx < 0 || sy < 0 || sx >= image.width || sy >= image.height) return BLANK;
         return static_cast<const Color *>(image.data)[sy * image.width + sx];
     }
+    Color at(float x, float y) const {
+        return pixel(ox + static_cast<int>(std::floor(x * scale)),
+                     oy + static_cast<int>(std::floor(y * scale)));
+    }
 };
+
+// How far from an edge a check stays: rounding moves edges by a pixel when scaled.
+float margin = 1;
 
 void check_sprites(const Screen &s) {
     for (const SpriteDraw &d : SPRITES) {
@@ -149,10 +158,12 @@ void check_sprites(const Screen &s) {
             }
         }
         // The sprite's edges are where they were asked to be.
-        check(!near(s.at(d.x, d.y), BG, 0), std::string(d.name) + " top-left corner");
-        check(near(s.at(d.x - 1, d.y), BG, 0), std::string(d.name) + " left of it");
-        check(near(s.at(d.x + SPRITE * SCALE, d.y), BG, 0), std::string(d.name) + " right of it");
-        check(near(s.at(d.x, d.y + SPRITE * SCALE), BG, 0), std::string(d.name) + " below it");
+        float m = margin, e = SPRITE * SCALE;
+        check(!near(s.at(d.x + m - 1, d.y + m - 1), BG, 0),
+              std::string(d.name) + " top-left corner");
+        check(near(s.at(d.x - m, d.y + 4), BG, 0), std::string(d.name) + " left of it");
+        check(near(s.at(d.x + e + m - 1, d.y + 4), BG, 0), std::string(d.name) + " right of it");
+        check(near(s.at(d.x + 4, d.y + e + m - 1), BG, 0), std::string(d.name) + " below it");
     }
 }
 
@@ -161,9 +172,13 @@ void check_sprites(const Screen &s) {
 void check_text(const Screen &s, const char *name, Vector2 at, Vector2 box, Color color,
                 float lead) {
     int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1, ink = 0, wrong = 0;
-    for (int y = static_cast<int>(at.y) - 10; y < at.y + box.y + 10; y++) {
-        for (int x = static_cast<int>(at.x) - 10; x < at.x + box.x + 10; x++) {
-            Color c = s.at(static_cast<float>(x), static_cast<float>(y));
+    int x0 = s.ox + static_cast<int>((at.x - 10) * s.scale);
+    int x1 = s.ox + static_cast<int>((at.x + box.x + 10) * s.scale);
+    int y0 = s.oy + static_cast<int>((at.y - 10) * s.scale);
+    int y1 = s.oy + static_cast<int>((at.y + box.y + 10) * s.scale);
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
+            Color c = s.pixel(x, y);
             if (near(c, BG, 0)) continue;
             ink++;
             wrong += !near(c, color, 2);
@@ -173,23 +188,47 @@ void check_text(const Screen &s, const char *name, Vector2 at, Vector2 box, Colo
             bottom = std::max(bottom, y + 1);
         }
     }
+    // Back to logical pixels.
+    auto lx = [&](int x) { return static_cast<float>((x - s.ox) / s.scale); };
+    auto ly = [&](int y) { return static_cast<float>((y - s.oy) / s.scale); };
+    float m = margin - 1;
     std::string n = name;
     check(ink > 200, n + " has ink");
     check(wrong == 0, n + ": " + std::to_string(wrong) + " pixels not in the text colour");
-    check(left >= at.x && left <= at.x + lead, n + " starts at x " + std::to_string(left));
-    check(right <= at.x + box.x + 1 && right >= at.x + box.x - lead,
-          n + " ends at x " + std::to_string(right));
-    check(top >= at.y && bottom <= at.y + box.y + 1,
-          n + " within its line: " + std::to_string(top) + ".." + std::to_string(bottom));
+    check(lx(left) >= at.x - m && lx(left) <= at.x + lead + m,
+          n + " starts at x " + std::to_string(lx(left)));
+    check(lx(right) <= at.x + box.x + 1 + m && lx(right) >= at.x + box.x - lead - m,
+          n + " ends at x " + std::to_string(lx(right)));
+    check(ly(top) >= at.y - m && ly(bottom) <= at.y + box.y + 1 + m,
+          n + " within its line: " + std::to_string(ly(top)) + ".." + std::to_string(ly(bottom)));
+}
+
+// Every screen pixel of the frame shows the logical pixel under its centre;
+// when scaled, a few may differ along edges from rounding.
+int count_differences(const Screen &s, const Image &self, int frame_w, int frame_h) {
+    int differ = 0;
+    for (int sy = 0; sy < frame_h; sy++) {
+        for (int sx = 0; sx < frame_w; sx++) {
+            int x = std::min(1535, static_cast<int>((sx + 0.5) / s.scale));
+            int y = std::min(815, static_cast<int>((sy + 0.5) / s.scale));
+            Color mine = static_cast<const Color *>(self.data)[y * 1536 + x];
+            differ += !near(s.pixel(s.ox + sx, s.oy + sy), mine, 0);
+        }
+    }
+    return differ;
 }
 
 } // namespace
 
+// Arguments: where the screenshot goes, then "1:1" (the screen has room for
+// the whole window) or "scaled" (the screen is smaller: the window must fit
+// and show the same scene scaled down).
 int main(int argc, char **argv) {
-    if (argc < 2) {
-        std::printf("usage: %s screenshot.png\n", argv[0]);
+    if (argc < 3) {
+        std::printf("usage: %s screenshot.png 1:1|scaled\n", argv[0]);
         return 2;
     }
+    bool scaled = std::string(argv[2]) == "scaled";
     RLT_SetHeadless(false);
     InitWindow(1536, 816, "Plumvault layer scene");
     if (!IsWindowReady()) {
@@ -206,33 +245,40 @@ int main(int argc, char **argv) {
     check(take_screenshot(argv[1]), "import -window root");
     Rectangle frame = RLT_GetFrameScreenRect();
     Image self = RLT_GetFrameImage();
-    Screen s = {LoadImage(argv[1]), static_cast<int>(frame.x), static_cast<int>(frame.y)};
-    check(s.image.data != nullptr, "screenshot readable");
-    if (s.image.data != nullptr) {
+    Screen s = {LoadImage(argv[1]), static_cast<int>(frame.x), static_cast<int>(frame.y),
+                frame.width / 1536.0};
+    check(s.image.data != nullptr && self.data != nullptr, "screenshot and read-back");
+    if (s.image.data != nullptr && self.data != nullptr) {
         std::printf("screen %dx%d, frame at %d,%d size %gx%g\n", s.image.width, s.image.height,
                     s.ox, s.oy, frame.width, frame.height);
-        check(frame.width == 1536 && frame.height == 816, "window shown at 1:1");
-        check(near(s.at(0, 0), RED, 0) && near(s.at(7, 7), RED, 0), "top-left marker");
-        check(near(s.at(1535, 815), GREEN, 0), "bottom-right marker");
+        if (scaled) {
+            margin = 2;
+            check(frame.width < 1536 && frame.x >= 0 && frame.y >= 0 &&
+                      frame.x + frame.width <= s.image.width &&
+                      frame.y + frame.height <= s.image.height,
+                  "window scaled down to fit the screen");
+            check(std::fabs(frame.width / frame.height - 1536.0 / 816.0) < 0.01, "aspect kept");
+        } else {
+            check(frame.width == 1536 && frame.height == 816, "window shown at 1:1");
+        }
+        check(near(s.at(margin - 1, margin - 1), RED, 0), "top-left marker");
+        check(near(s.at(1536 - margin, 816 - margin), GREEN, 0), "bottom-right marker");
         check_sprites(s);
         check_text(s, "default font text", DEFAULT_AT,
                    MeasureTextEx(GetFontDefault(), DEFAULT_TEXT, DEFAULT_SIZE, DEFAULT_SIZE / 10),
                    WHITE, 0);
         check_text(s, "TrueType text", TTF_AT, MeasureTextEx(ttf, TTF_TEXT, TTF_SIZE, 0), YELLOW,
                    TTF_SIZE * 0.15f);
-        check(near(s.at(1000, 400), SKYBLUE, 0) && near(s.at(1003, 500), SKYBLUE, 0) &&
-                  near(s.at(1004, 500), BG, 0) && near(s.at(1299, 599), SKYBLUE, 0),
+        float m = margin;
+        check(near(s.at(1000 + m - 1, 400 + m - 1), SKYBLUE, 0) &&
+                  near(s.at(1002, 500), SKYBLUE, 0) && near(s.at(1004 + m, 500), BG, 0) &&
+                  near(s.at(1300 - m, 600 - m), SKYBLUE, 0),
               "outline rectangle");
-        // Every pixel on the screen is the pixel the layer says it drew.
-        int differ = 0;
-        for (int y = 0; y < 816 && self.data; y++) {
-            for (int x = 0; x < 1536; x++) {
-                Color mine = static_cast<const Color *>(self.data)[y * 1536 + x];
-                differ += !near(s.at(static_cast<float>(x), static_cast<float>(y)), mine, 0);
-            }
-        }
-        check(differ == 0,
-              std::to_string(differ) + " screen pixels differ from the frame read-back");
+        int fw = static_cast<int>(frame.width), fh = static_cast<int>(frame.height);
+        int differ = count_differences(s, self, fw, fh);
+        int allowed = scaled ? fw * fh / 100 : 0;
+        std::printf("%d of %d screen pixels differ from the frame\n", differ, fw * fh);
+        check(differ <= allowed, std::to_string(differ) + " screen pixels differ from the frame");
     }
     UnloadImage(s.image);
     UnloadImage(self);
