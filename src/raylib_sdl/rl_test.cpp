@@ -44,18 +44,31 @@ void RLT_PushGamepadAxis(int axis, float value) {
     rl_input_inject(RL_INJ_PAD_AXIS, axis, value, 0);
 }
 void RLT_PushCloseRequest(void) { rl_input_inject(RL_INJ_CLOSE, 0, 0, 0); }
+void RLT_PushWindowMouseMove(float x, float y) {
+    rl_input_inject(RL_INJ_WINDOW_MOUSE_MOVE, 0, x, y);
+}
 void RLT_PollInput(void) { rl_input_poll(); }
 
-// The logical frame keeps the last presented picture until the next drawing
-// starts, so it is read from there rather than from the scaled window.
+void RLT_SetWindowSize(int width, int height) {
+    if (rl_core.window == nullptr) return;
+    SDL_SetWindowSize(rl_core.window, width, height);
+    // Let the renderer see the new size, as the next frame would.
+    SDL_PumpEvents();
+}
+
+// The last presented picture is in the logical frame until the next drawing
+// starts, or, when it was drawn straight into the window, in the window.
+static SDL_Texture *_rl_frame_source(void) { return rl_core.direct ? nullptr : rl_core.target; }
+
 Image RLT_GetFrameImage(void) {
     Image image = {};
     if (rl_core.renderer == nullptr) return image;
     image = GenImageColor(rl_core.logical_w, rl_core.logical_h, BLANK);
     if (image.data == nullptr) return image;
     SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
-    SDL_SetRenderTarget(rl_core.renderer, rl_core.target);
-    if (SDL_RenderReadPixels(rl_core.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data,
+    SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
+    SDL_Rect all = {0, 0, rl_core.logical_w, rl_core.logical_h};
+    if (SDL_RenderReadPixels(rl_core.renderer, &all, SDL_PIXELFORMAT_RGBA32, image.data,
                              image.width * 4) != 0) {
         UnloadImage(image);
         image = Image{};
@@ -71,7 +84,7 @@ Color RLT_GetFramePixel(int x, int y) {
         return c;
     }
     SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
-    SDL_SetRenderTarget(rl_core.renderer, rl_core.target);
+    SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
     SDL_Rect one = {x, y, 1, 1};
     SDL_RenderReadPixels(rl_core.renderer, &one, SDL_PIXELFORMAT_RGBA32, &c, 4);
     SDL_SetRenderTarget(rl_core.renderer, previous);
@@ -89,10 +102,13 @@ Rectangle RLT_GetFrameScreenRect(void) {
     if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(rl_core.window, &wx, &wy);
-    SDL_Rect frame = rl_window_frame_rect();
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
     return Rectangle{static_cast<float>(wx + frame.x), static_cast<float>(wy + frame.y),
                      static_cast<float>(frame.w), static_cast<float>(frame.h)};
 }
 
 void *RLT_GetSDLRenderer(void) { return rl_core.renderer; }
 void *RLT_GetSDLTexture(Texture2D texture) { return rl_texture_get(texture.id); }
+void *RLT_GetSDLFrameTarget(void) { return rl_core.target; }

@@ -13,6 +13,7 @@ static double _rl_start_time;
 static double _rl_prev_frame_end;
 static float _rl_frame_time;
 static double _rl_target_period; // seconds per frame; 0 = unpaced
+static double _rl_deadline;      // when the last paced frame was due
 
 static double _rl_now(void) {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -75,6 +76,10 @@ void InitWindow(int width, int height, const char *title) {
         CloseWindow();
         return;
     }
+    SDL_RendererInfo info;
+    rl_core.software = SDL_GetRendererInfo(rl_core.renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rl_core.direct = false;
     SDL_SetWindowMinimumSize(rl_core.window, width / 4, height / 4);
     SDL_SetTextureScaleMode(rl_core.target, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(rl_core.target, SDL_BLENDMODE_NONE);
@@ -126,7 +131,10 @@ void ToggleBorderlessWindowed(void) {
 int GetScreenWidth(void) { return rl_core.logical_w; }
 int GetScreenHeight(void) { return rl_core.logical_h; }
 
-void SetTargetFPS(int fps) { _rl_target_period = fps > 0 ? 1.0 / fps : 0.0; }
+void SetTargetFPS(int fps) {
+    _rl_target_period = fps > 0 ? 1.0 / fps : 0.0;
+    _rl_deadline = _rl_now();
+}
 
 float GetFrameTime(void) {
     return rl_core.fixed_frame_time > 0 ? rl_core.fixed_frame_time : _rl_frame_time;
@@ -139,61 +147,80 @@ double GetTime(void) {
     return _rl_now() - _rl_start_time;
 }
 
-SDL_Rect rl_window_frame_rect(void) {
-    SDL_Rect r = {0, 0, rl_core.logical_w, rl_core.logical_h};
-    int out_w = 0, out_h = 0;
-    if (rl_core.renderer == nullptr ||
-        SDL_GetRendererOutputSize(rl_core.renderer, &out_w, &out_h) != 0 || out_w <= 0 ||
-        out_h <= 0 || rl_core.logical_w <= 0 || rl_core.logical_h <= 0) {
-        return r;
-    }
-    double scale = std::fmin(static_cast<double>(out_w) / rl_core.logical_w,
-                             static_cast<double>(out_h) / rl_core.logical_h);
+SDL_Rect rl_window_frame_rect(int area_w, int area_h) {
+    SDL_Rect r = {0, 0, area_w, area_h};
+    if (area_w <= 0 || area_h <= 0 || rl_core.logical_w <= 0 || rl_core.logical_h <= 0) return r;
+    double scale = std::fmin(static_cast<double>(area_w) / rl_core.logical_w,
+                             static_cast<double>(area_h) / rl_core.logical_h);
     r.w = static_cast<int>(std::lround(rl_core.logical_w * scale));
     r.h = static_cast<int>(std::lround(rl_core.logical_h * scale));
-    r.x = (out_w - r.w) / 2;
-    r.y = (out_h - r.h) / 2;
+    r.x = (area_w - r.w) / 2;
+    r.y = (area_h - r.h) / 2;
     return r;
 }
 
+// Mouse events come in window points; the frame is placed the same way in
+// points as in pixels, so the mapping needs no pixel sizes.
 Vector2 rl_window_to_logical(float x, float y) {
-    SDL_Rect frame = rl_window_frame_rect();
-    // Mouse events come in window points, which differ from renderer pixels on
-    // high-density displays.
-    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
-    SDL_GetRendererOutputSize(rl_core.renderer, &out_w, &out_h);
-    if (win_w > 0 && win_h > 0 && out_w > 0 && out_h > 0) {
-        x = x * out_w / win_w;
-        y = y * out_h / win_h;
-    }
+    int win_w = 0, win_h = 0;
+    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
     if (frame.w <= 0 || frame.h <= 0) return Vector2{x, y};
     return Vector2{(x - frame.x) * rl_core.logical_w / frame.w,
                    (y - frame.y) * rl_core.logical_h / frame.h};
 }
 
+// A software renderer whose window is exactly the logical size draws
+// straight into the window: the intermediate frame would only cost a full
+// copy per frame, and the window's pixels stay readable after presenting.
+// Every other case draws into the logical frame, scaled at present.
 void BeginDrawing(void) {
-    if (rl_core.renderer) SDL_SetRenderTarget(rl_core.renderer, rl_core.target);
+    SDL_Renderer *r = rl_core.renderer;
+    if (r == nullptr) return;
+    SDL_SetRenderTarget(r, nullptr);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    rl_core.direct = rl_core.software && out_w == rl_core.logical_w && out_h == rl_core.logical_h;
+    if (!rl_core.direct) SDL_SetRenderTarget(r, rl_core.target);
 }
 
 static void _rl_present(void) {
     SDL_Renderer *r = rl_core.renderer;
+    if (rl_core.direct) {
+        SDL_RenderPresent(r);
+        return;
+    }
     SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    SDL_Rect frame = rl_window_frame_rect();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    SDL_Rect frame = rl_window_frame_rect(out_w, out_h);
+    // Bars are painted only when the frame leaves any.
+    if (frame.w != out_w || frame.h != out_h) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     SDL_RenderCopy(r, rl_core.target, nullptr, &frame);
     SDL_RenderPresent(r);
     SDL_SetRenderTarget(r, rl_core.target);
+}
+
+// Frames are due at fixed steps from the last deadline, not from when the
+// last frame happened to end, so a late wake-up is made up for by the next
+// frame and the average rate stays on target. After a long stall the
+// schedule starts afresh instead of rushing to catch up.
+static void _rl_pace(void) {
+    double deadline = _rl_deadline + _rl_target_period;
+    double now = _rl_now();
+    if (now > deadline + _rl_target_period) deadline = now;
+    _rl_wait_until(deadline);
+    _rl_deadline = deadline;
 }
 
 // Present, pace, then poll, so that the next frame's queries see the events
 // that arrived while this one was shown.
 void EndDrawing(void) {
     if (rl_core.renderer) _rl_present();
-    if (rl_core.fixed_frame_time <= 0 && _rl_target_period > 0) {
-        _rl_wait_until(_rl_prev_frame_end + _rl_target_period);
-    }
+    if (rl_core.fixed_frame_time <= 0 && _rl_target_period > 0) _rl_pace();
     double now = _rl_now();
     _rl_frame_time = static_cast<float>(now - _rl_prev_frame_end);
     _rl_prev_frame_end = now;
