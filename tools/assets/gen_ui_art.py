@@ -350,7 +350,8 @@ def level_tab_selector():
     screen(img, 7, 18, 31, 13)   # "#001" at (10, 21)
     screen(img, 42, 18, 32, 13)  # "M: 000" at (46, 21)
     socket(img, 76, 19, 19, 19)  # Play button at (78, 20)
-    put(img, 99, 27, "plum_600")
+    lock = pixel_art()["padlock"]
+    img.paste(lock, (81, 22), lock)
     return img
 
 
