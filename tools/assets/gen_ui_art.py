@@ -156,7 +156,8 @@ def _button_body(w, h, state, lamp_at=None, lamp_size=4, groove_x=None):
         hline(img, inner, inner, w - 2 * inner - 1, "white")
         vline(img, inner, inner, h - 2 * inner - 1, "white")
         hline(img, inner + 1, h - inner - 1, w - 2 * inner - 1, "metal_500")
-        hline(img, inner + 1, h - inner - 2, w - 2 * inner - 2, "grey_light")
+        # The lower rows of the key are in the shade of its own edge.
+        fill_rect(img, inner + 1, h - inner - 4, w - 2 * inner - 2, 3, "grey_light")
         vline(img, w - inner - 1, inner + 1, h - 2 * inner - 1, "metal_500")
     shift = 1 if sunk else 0
     if groove_x is not None:

@@ -615,14 +615,10 @@ def rich(img, x, y, text, width, base="green_term", mark="amber_300"):
     words = []
     highlight = False
     for token in text.split(" "):
-        start = token.startswith("*")
-        if start:
+        if token.startswith("*"):
             highlight = True
-        clean = token.replace("*", "")
-        words.append((clean, highlight))
-        if token.endswith("*") or token.endswith("*,") or token.endswith("*.") or token.endswith("*:"):
-            highlight = False
-        if token.rstrip(".,:;!)") .endswith("*"):
+        words.append((token.replace("*", ""), highlight))
+        if token.rstrip(".,:;!?)").endswith("*"):
             highlight = False
     line_y = y
     pen = x
