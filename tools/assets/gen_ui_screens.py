@@ -724,7 +724,7 @@ def help_page_1(atlas):
     keycap(img, 20, y + 13, "R")
     draw_text(img, 38, y + 16, "or", "font2", "green_dim")
     padbutton(img, 56, y + 13, "X", "cyan_500")
-    rich(img, SECTION_X, y + 2, "Stuck? *Reset* puts the level back the way it started. It costs nothing but your moves.", SECTION_W)
+    rich(img, SECTION_X, y + 2, "Stuck? *Reset* puts the level back the way it started, the move count back to zero.", SECTION_W)
     y += STEP
     vignette(img, 6, y, 88, 40)
     screen(img, 12, y + 6, 76, 28)
