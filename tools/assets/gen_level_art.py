@@ -376,6 +376,26 @@ def text(a, x, y, s, name, font="font2", scale=1, align="left", shadow=None):
     return x
 
 
+def title_text(a, x, y, s, scale, bands, shadow, depth):
+    """Lettering for titles: font1 enlarged, filled in colour bands from top
+    to bottom, outlined in black and extruded down-right in shadow."""
+    layer = canvas(a.shape[1], a.shape[0])
+    text(layer, x, y, s, "white", "font1", scale)
+    ink = layer[:, :, 3] > 0
+    height = 7 * scale
+    for d in range(depth, 0, -1):
+        a[np.roll(np.roll(ink, d, 0), d, 1)] = pvimg.rgba(shadow)
+    grown = ink.copy()
+    for dy in (-1, 0, 1):
+        for dx in (-1, 0, 1):
+            grown |= np.roll(np.roll(ink, dy, 0), dx, 1)
+    a[grown & ~ink] = pvimg.rgba("black")
+    ys, xs = np.nonzero(ink)
+    for py, px_ in zip(ys, xs):
+        band = min(len(bands) - 1, (py - y) * len(bands) // height)
+        a[py, px_] = pvimg.rgba(bands[band])
+
+
 # ------------------------------------------------------------ HUD strips
 
 # Seven-segment cells: 12 x 18, segments two pixels thick.

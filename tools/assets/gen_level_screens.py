@@ -272,12 +272,19 @@ def build_splash():
     for x, y in ((6, 6), (SPLASH_W - 8, 6), (6, SPLASH_H - 8), (SPLASH_W - 8, SPLASH_H - 8)):
         rivet(a, x, y)
 
-    # title
+    # title, lettered like the other screens' titles
     title = "LEVEL COMPLETE"
-    fill(a, 20, 14, SPLASH_W - 20, 46, "black")
-    box(a, 21, 15, SPLASH_W - 21, 45, "amber_300", "rust_700", "amber_500")
-    text(a, 160, 20, title, "black", "font1", 2, "centre")
-    text(a, 160, 53, "EVERY BOX ON ITS GOAL", "green_term", "font2", 1, "centre")
+    bands = ("white", "amber_300", "amber_300", "gold_400", "amber_500", "amber_500",
+             "rust_500")
+    art.title_text(a, (SPLASH_W - text_width(title, "font1", 3)) // 2, 14, title, 3, bands,
+                   "rust_700", 2)
+    tag = "EVERY BOX ON ITS GOAL"
+    tw = text_width(tag)
+    x0 = (SPLASH_W - tw) // 2
+    fill(a, x0 - 6, 46, x0 + tw + 6, 58, "void")
+    box(a, x0 - 6, 46, x0 + tw + 6, 58, "plum_600", "plum_600")
+    text(a, x0 + 1, 49, tag, "green_dark")
+    text(a, x0, 48, tag, "green_term")
 
     # pack total
     digits = to_splash(SPLASH_DIGITS, 3)
@@ -359,34 +366,42 @@ def lantern(a, cx, top):
     for dx, dy in ((-3, -2), (-2, -3), (-1, -3), (0, -3), (1, -2), (2, -1), (2, 0),
                    (1, 1), (-2, 1), (-3, 0), (-3, -1)):
         fill(a, cx + dx, top + 3 + dy, cx + dx + 1, top + 4 + dy, "metal_100")
-    # the fruit: a small upper lobe over a wide lower body
-    body_top = top + 12
-    for y in range(body_top, body_top + 62):
+    # the fruit: narrow at the stalk, swelling to a round lower body
+    body_top, height = top + 12, 62
+
+    def half_width(v):
+        t = v / height
+        return 33 * np.sin(np.pi * t) ** 0.7 * (0.36 + 0.64 * t ** 1.4)
+
+    for y in range(body_top, body_top + height):
+        v = y - body_top + 0.5
+        w = half_width(v)
         for x in range(cx - 34, cx + 35):
-            u = (x - cx + 0.5)
-            v = (y - body_top + 0.5)
-            lower = (u / 27) ** 2 + ((v - 38) / 24) ** 2
-            upper = (u / 15) ** 2 + ((v - 14) / 14) ** 2
-            if min(lower, upper) > 1 and not (abs(u) < 16 and 14 < v < 38):
+            u = x - cx + 0.5
+            if abs(u) > w:
                 continue
-            edge = min(lower, upper)
-            light = ((u + 8) ** 2 + (v - 34) ** 2) ** 0.5
-            if edge > 0.86:
+            edge = abs(u) / max(w, 1)
+            light = ((u + 5) ** 2 + ((v - 38) * 1.1) ** 2) ** 0.5
+            if edge > 0.88 or v > height - 2:
                 name = "rust_700"
             elif light < 9:
-                name = "white" if light < 4 else "amber_300"
-            elif light < 18:
-                name = "gold_400" if (x + y) % 2 == 0 or light < 15 else "amber_500"
-            elif light < 26:
+                name = "white" if light < 4.5 else "amber_300"
+            elif light < 17:
+                name = "gold_400" if (x + y) % 2 == 0 or light < 14 else "amber_500"
+            elif light < 25:
                 name = "amber_500"
             else:
-                name = "rust_500" if (x + y) % 2 == 0 or light < 28 else "rust_700"
+                name = "rust_500" if (x + y) % 2 == 0 or light < 27 else "rust_700"
             fill(a, x, y, x + 1, y + 1, name)
-    # window bars of the lantern
-    for bx in (cx - 12, cx + 11):
-        for y in range(body_top + 24, body_top + 54):
-            fill(a, bx, y, bx + 1, y + 1, "rust_700")
-    fill(a, cx - 20, body_top + 39, cx + 21, body_top + 40, "rust_700")
+    # the cage: ribs that follow the curve, and a band round the middle
+    for y in range(body_top + 8, body_top + height - 3):
+        v = y - body_top + 0.5
+        for k in (-0.55, 0.0, 0.55):
+            x = cx + int(round(k * half_width(v)))
+            fill(a, x, y, x + 1, y + 1, "rust_700")
+    band = body_top + 30
+    w = int(half_width(band - body_top))
+    fill(a, cx - w + 1, band, cx + w, band + 1, "rust_700")
     # stalk and leaf on top
     fill(a, cx - 1, body_top - 3, cx + 2, body_top + 1, "wood_300")
     for i in range(7):
@@ -395,9 +410,9 @@ def lantern(a, cx, top):
     # cap and base of metal
     fill(a, cx - 7, body_top, cx + 8, body_top + 3, "metal_500")
     fill(a, cx - 7, body_top, cx + 8, body_top + 1, "metal_100")
-    fill(a, cx - 12, body_top + 60, cx + 13, body_top + 64, "metal_500")
-    fill(a, cx - 12, body_top + 60, cx + 13, body_top + 61, "metal_100")
-    fill(a, cx - 12, body_top + 63, cx + 13, body_top + 64, "metal_700")
+    fill(a, cx - 12, body_top + height - 2, cx + 13, body_top + height + 2, "metal_500")
+    fill(a, cx - 12, body_top + height - 2, cx + 13, body_top + height - 1, "metal_100")
+    fill(a, cx - 12, body_top + height + 1, cx + 13, body_top + height + 2, "metal_700")
 
 
 # -------------------------------------------------------------------- build
