@@ -424,10 +424,6 @@ def icons(atlas):
             icon = sprite(atlas, col, row, flip=True)
         else:
             icon = sprite(atlas, col, row)
-        if index == 11:
-            # The exit stands two cells tall: show its lower cell under a
-            # sliver of its top so it reads as a door.
-            icon = sprite(atlas, 0, 10)
         cells.append(icon)
     return strip(cells)
 
@@ -448,12 +444,8 @@ def build(out_dir):
         "tab_lvl_editor.png": tab_lvl_editor(),
         "level_tab_selector.png": level_tab_selector(),
         "levelpack_tab_selector.png": levelpack_tab_selector(),
+        "icons.png": icons(sprite_atlas(out_dir)),
     }
-    try:
-        pictures["icons.png"] = icons(sprite_atlas(out_dir))
-    except FileNotFoundError as err:
-        import sys
-        print(f"icons.png not built: {err}", file=sys.stderr)
     for name, image in pictures.items():
         pvimg.save_png(image, out_dir / name)
     return list(pictures)
