@@ -64,7 +64,7 @@ static void _L_text_printf(std::string &out, const char *fmt, ...) {
     out += line;
 }
 
-static void _L_text_quote(std::string &out, const char *text) {
+void L_text_quote(std::string &out, const char *text) {
     out += '"';
     for (const char *p = text; *p; p++) {
         unsigned char c = static_cast<unsigned char>(*p);
@@ -109,7 +109,7 @@ static void _L_text_fixed(std::string &out, const char *what, Vector2 p) {
 
 static void _L_text_write_level(const Level *lv, const std::string &solution, std::string &out) {
     out += "name: ";
-    _L_text_quote(out, lv->name);
+    L_text_quote(out, lv->name);
     _L_text_printf(out, "\nextra_value: %d\n", lv->extra_value);
     if (!solution.empty()) out += "solution: " + solution + "\n";
     out += "grid:\n";
@@ -149,6 +149,53 @@ bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution
     _L_text_write_level(lv, solution, *out);
     L_unload_level(lv);
     free(lv);
+    return true;
+}
+
+static int _L_text_hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool L_text_unquote(const std::string &s, size_t *pos, std::string *out, std::string *error) {
+    size_t i = *pos;
+    if (i >= s.size() || s[i] != '"') {
+        *error = "expected a quoted text";
+        return false;
+    }
+    i++;
+    out->clear();
+    while (true) {
+        if (i >= s.size()) {
+            *pos = i;
+            *error = "no closing quote";
+            return false;
+        }
+        char c = s[i];
+        if (c == '"') break;
+        if (c != '\\') {
+            *out += c;
+            i++;
+            continue;
+        }
+        if (i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) {
+            *out += s[i + 1];
+            i += 2;
+            continue;
+        }
+        int hi = i + 3 < s.size() && s[i + 1] == 'x' ? _L_text_hex(s[i + 2]) : -1;
+        int lo = hi >= 0 ? _L_text_hex(s[i + 3]) : -1;
+        if (lo < 0 || (hi == 0 && lo == 0)) {
+            *pos = i;
+            *error = lo < 0 ? "bad escape: use \\\", \\\\ or \\xHH" : "a text cannot hold \\x00";
+            return false;
+        }
+        *out += char(hi * 16 + lo);
+        i += 4;
+    }
+    *pos = i + 1;
     return true;
 }
 
@@ -268,44 +315,13 @@ bool Parser::_number(long long lo, long long hi, const char *what, long long &ou
     return true;
 }
 
-static int _L_text_hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool Parser::_quoted(std::string &out) {
     _skip_spaces();
-    const std::string &s = _line();
-    if (pos_ >= s.size() || s[pos_] != '"') return _fail(_column(), "expected a quoted name");
-    pos_++;
-    out.clear();
-    while (true) {
-        if (pos_ >= s.size()) return _fail(_column(), "name has no closing quote");
-        char c = s[pos_];
-        if (c == '"') break;
-        if (c != '\\') {
-            out += c;
-            pos_++;
-            continue;
-        }
-        int column = _column();
-        if (pos_ + 1 < s.size() && (s[pos_ + 1] == '"' || s[pos_ + 1] == '\\')) {
-            out += s[pos_ + 1];
-            pos_ += 2;
-            continue;
-        }
-        int hi = pos_ + 3 < s.size() && s[pos_ + 1] == 'x' ? _L_text_hex(s[pos_ + 2]) : -1;
-        int lo = hi >= 0 ? _L_text_hex(s[pos_ + 3]) : -1;
-        if (lo < 0) return _fail(column, "bad escape: use \\\", \\\\ or \\xHH");
-        if (hi == 0 && lo == 0) return _fail(column, "a name cannot hold \\x00");
-        out += char(hi * 16 + lo);
-        pos_ += 4;
-    }
-    pos_++;
+    std::string why;
+    size_t start = pos_;
+    if (!L_text_unquote(_line(), &pos_, &out, &why)) return _fail(int(pos_) + 1, "%s", why.c_str());
     if (out.size() > LEVEL_NAME_MAX)
-        return _fail(_column(), "name longer than %zu characters", LEVEL_NAME_MAX);
+        return _fail(int(start) + 1, "name longer than %zu characters", LEVEL_NAME_MAX);
     return true;
 }
 

@@ -23,3 +23,9 @@ bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution
 
 // Character of a cell code in the grid block; '?' for codes without one.
 char L_text_cell_char(uint8_t code);
+
+// Quoted texts (names): printable ASCII as is, '"' and '\\' escaped with a
+// backslash, every other byte as \xHH. Unquoting starts at *pos, which must be
+// at the opening quote, and leaves *pos after the closing one.
+void L_text_quote(std::string &out, const char *text);
+bool L_text_unquote(const std::string &s, size_t *pos, std::string *out, std::string *error);
