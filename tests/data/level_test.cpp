@@ -29,15 +29,14 @@ Bytes with(Bytes b, size_t offset, uint8_t value) {
 }
 
 // Offsets inside the empty level (name of 10 characters).
-constexpr size_t GRID = 16, SOLID0 = 317, GOAL0 = 327, PLATE0 = 332, KEYCARD = 338,
-                 READER = 340, EXIT = 342;
+constexpr size_t GRID = 16, SOLID0 = 317, GOAL0 = 327, PLATE0 = 332, KEYCARD = 338, READER = 340,
+                 EXIT = 342;
 
 // The empty level with one switch at (5, 5) and one beam at (1, 10) added.
 Bytes level_with_switch_and_beam() {
     return pvdata::level_bytes("Level #000", 42, pvdata::walled_grid(),
                                {3, 13, 7, 1, 1, 9, 2, 13, 1, 3}, {1, 13, 15}, {1, 5, 5, 1},
-                               {1, 1, 10, 0xFF}, {2, 1, 3, 0xFF, 13, 5, 1},
-                               {6, 5, 13, 1, 13, 4});
+                               {1, 1, 10, 0xFF}, {2, 1, 3, 0xFF, 13, 5, 1}, {6, 5, 13, 1, 13, 4});
 }
 
 struct LevelAfterLoad {
@@ -258,10 +257,10 @@ TEST(Level, BarrelsNeedNoGoal) {
 
 TEST(Level, LengthRuleAndOrderSurviveARoundTrip) {
     // Several objects in one cell, and kinds in an order the editor would not make.
-    Bytes b = pvdata::level_bytes(
-        "", -123456789, pvdata::walled_grid(), {4, 5, 5, 3, 5, 5, 2, 5, 5, 1, 0, 0, 2},
-        {3, 5, 5, 5, 5, 14, 19}, {2, 5, 5, 0xFF, 5, 5, 0x01}, {1, 0, 0, 0x42},
-        {3, 7, 7, 1, 7, 7, 1, 7, 7, 0xFF}, {15, 20, 0, 0, 15, 0});
+    Bytes b = pvdata::level_bytes("", -123456789, pvdata::walled_grid(),
+                                  {4, 5, 5, 3, 5, 5, 2, 5, 5, 1, 0, 0, 2}, {3, 5, 5, 5, 5, 14, 19},
+                                  {2, 5, 5, 0xFF, 5, 5, 0x01}, {1, 0, 0, 0x42},
+                                  {3, 7, 7, 1, 7, 7, 1, 7, 7, 0xFF}, {15, 20, 0, 0, 15, 0});
     ASSERT_EQ(b.size(), 317u + 0 + 3 * 4 + 2 * 3 + 3 * 2 + 3 * 1 + 3 * 3);
     ASSERT_TRUE(L_load_from_raw_data(0, b.data(), b.size())) << L_load_error;
     EXPECT_EQ(l->goal_boxes_count, 2);

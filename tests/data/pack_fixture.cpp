@@ -10,8 +10,7 @@ Bytes walled_grid() {
     Bytes g(300, 0);
     for (int r = 0; r < 15; r++)
         for (int c = 0; c < 20; c++)
-            if (r == 0 || r == 14 || c == 0 || c == 19)
-                g[r * 20 + c] = 10;
+            if (r == 0 || r == 14 || c == 0 || c == 19) g[r * 20 + c] = 10;
     return g;
 }
 
@@ -31,8 +30,7 @@ Bytes level_bytes(const std::string &name, int32_t extra, const Bytes &grid, con
 
 Bytes empty_level() {
     return level_bytes("Level #000", 42, walled_grid(), {3, 13, 7, 1, 1, 9, 2, 13, 1, 3},
-                       {1, 13, 15}, {0}, {0}, {2, 1, 3, 0xFF, 13, 5, 1},
-                       {6, 5, 13, 1, 13, 4});
+                       {1, 13, 15}, {0}, {0}, {2, 1, 3, 0xFF, 13, 5, 1}, {6, 5, 13, 1, 13, 4});
 }
 
 uint32_t zcrc(const Bytes &b) {
