@@ -22,7 +22,9 @@ struct ToolRun {
 };
 
 ToolRun pack(const std::string &args) {
-    std::string cmd = std::string("'") + PV_PACK_TOOL + "' " + args + " >out.txt 2>err.txt";
+    // A sanitizer report must not pass for the tool's own exit code 1.
+    std::string cmd = std::string("ASAN_OPTIONS=exitcode=86 '") + PV_PACK_TOOL + "' " + args +
+                      " >out.txt 2>err.txt";
     int raw = std::system(cmd.c_str());
     ToolRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, pvtest::read_file("out.txt"),
               pvtest::read_file("err.txt")};
