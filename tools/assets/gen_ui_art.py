@@ -156,7 +156,8 @@ def _button_body(w, h, state, lamp_at=None, lamp_size=4, groove_x=None):
         hline(img, inner, inner, w - 2 * inner - 1, "white")
         vline(img, inner, inner, h - 2 * inner - 1, "white")
         hline(img, inner + 1, h - inner - 1, w - 2 * inner - 1, "metal_500")
-        hline(img, inner + 1, h - inner - 2, w - 2 * inner - 2, "grey_light")
+        # The lower rows of the key are in the shade of its own edge.
+        fill_rect(img, inner + 1, h - inner - 4, w - 2 * inner - 2, 3, "grey_light")
         vline(img, w - inner - 1, inner + 1, h - 2 * inner - 1, "metal_500")
     shift = 1 if sunk else 0
     if groove_x is not None:
@@ -350,7 +351,8 @@ def level_tab_selector():
     screen(img, 7, 18, 31, 13)   # "#001" at (10, 21)
     screen(img, 42, 18, 32, 13)  # "M: 000" at (46, 21)
     socket(img, 76, 19, 19, 19)  # Play button at (78, 20)
-    put(img, 99, 27, "plum_600")
+    lock = pixel_art()["padlock"]
+    img.paste(lock, (81, 22), lock)
     return img
 
 
@@ -422,10 +424,6 @@ def icons(atlas):
             icon = sprite(atlas, col, row, flip=True)
         else:
             icon = sprite(atlas, col, row)
-        if index == 11:
-            # The exit stands two cells tall: show its lower cell under a
-            # sliver of its top so it reads as a door.
-            icon = sprite(atlas, 0, 10)
         cells.append(icon)
     return strip(cells)
 
@@ -446,12 +444,8 @@ def build(out_dir):
         "tab_lvl_editor.png": tab_lvl_editor(),
         "level_tab_selector.png": level_tab_selector(),
         "levelpack_tab_selector.png": levelpack_tab_selector(),
+        "icons.png": icons(sprite_atlas(out_dir)),
     }
-    try:
-        pictures["icons.png"] = icons(sprite_atlas(out_dir))
-    except FileNotFoundError as err:
-        import sys
-        print(f"icons.png not built: {err}", file=sys.stderr)
     for name, image in pictures.items():
         pvimg.save_png(image, out_dir / name)
     return list(pictures)

@@ -128,13 +128,12 @@ def arrow(img, x, y, up, c, size=5):
 def vault_door(img, cx, cy, r):
     """The great round vault door with its gravity core."""
     import math
-    circle(img, cx + 3, cy + 4, r + 2, "black")
-    circle(img, cx, cy, r + 2, "metal_900")
+    _door_frame(img, cx, cy, r)
     circle(img, cx, cy, r, "metal_700")
     ring(img, cx, cy, r, 1, "metal_500")
-    circle(img, cx, cy, r - 6, "plum_700")
-    ring(img, cx, cy, r - 6, 1, "plum_500")
-    ring(img, cx, cy, r - 7, 1, "plum_900")
+    circle(img, cx, cy, r - 6, "plum_600")
+    circle(img, cx + 2, cy + 2, r - 7, "plum_700")
+    ring(img, cx, cy, r - 6, 1, "plum_900")
     # Bolts around the rim.
     for i in range(24):
         a = 2 * math.pi * i / 24
@@ -150,16 +149,88 @@ def vault_door(img, cx, cy, r):
             py = cy + int(round(t * math.sin(a)))
             put(img, px, py, "plum_500")
             put(img, px + 1, py + 1, "plum_900")
-    ring(img, cx, cy, r // 2, 2, "plum_500")
-    ring(img, cx, cy, r // 2 + 2, 1, "plum_900")
+    # Glowing ring of the gravity lock.
+    ring(img, cx, cy, r // 2 + 3, 1, "plum_900")
+    ring(img, cx, cy, r // 2, 3, "metal_700")
+    for i in range(16):
+        a = 2 * math.pi * (i + 0.5) / 16
+        for t in (r // 2 - 1, r // 2, r // 2 + 1):
+            put(img, cx + int(round(t * math.cos(a))), cy + int(round(t * math.sin(a))),
+                "cyan_300" if i % 2 else "cyan_500")
+    # Handles of the wheel.
+    for i in range(3):
+        a = 2 * math.pi * i / 3 - math.pi / 2
+        hx = cx + int(round((r // 2 + 10) * math.cos(a)))
+        hy = cy + int(round((r // 2 + 10) * math.sin(a)))
+        circle(img, hx, hy, 4, "black")
+        circle(img, hx, hy, 3, "metal_300")
+        put(img, hx - 1, hy - 1, "white")
     # Gravity core.
     core = max(6, r // 4)
     circle(img, cx, cy, core + 3, "metal_900")
     circle(img, cx, cy, core + 1, "cyan_800")
     circle(img, cx, cy, core - 1, "cyan_500")
     circle(img, cx, cy, core - 3, "cyan_300")
-    arrow(img, cx - 3, cy - 5, True, "white", 4)
+    arrow(img, cx - 3, cy - 6, True, "white", 4)
+    vline(img, cx, cy - 2, 4, "white")
     arrow(img, cx - 3, cy + 2, False, "white", 4)
+
+
+def _door_frame(img, cx, cy, r):
+    """The heavy ring the door sits in, with its locking bars."""
+    circle(img, cx + 3, cy + 4, r + 8, "black")
+    circle(img, cx, cy, r + 8, "metal_500")
+    circle(img, cx + 1, cy + 1, r + 7, "metal_700")
+    ring(img, cx, cy, r + 8, 1, "metal_300")
+    ring(img, cx, cy, r + 2, 2, "black")
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        bx, by = cx + dx * (r + 4), cy + dy * (r + 4)
+        if dx:
+            fill_rect(img, bx - 5, by - 4, 10, 8, "metal_300")
+            hline(img, bx - 5, by - 4, 10, "metal_100")
+            hline(img, bx - 5, by + 3, 10, "metal_900")
+        else:
+            fill_rect(img, bx - 4, by - 5, 8, 10, "metal_300")
+            vline(img, bx - 4, by - 5, 10, "metal_100")
+            vline(img, bx + 3, by - 5, 10, "metal_900")
+
+
+def open_vault(img, cx, cy, r):
+    """The vault standing open: light and gold inside, the door swung aside."""
+    import math
+    _door_frame(img, cx, cy, r)
+    circle(img, cx, cy, r, "rust_700")
+    circle(img, cx, cy, r - 4, "amber_500")
+    circle(img, cx, cy, r - 12, "amber_300")
+    circle(img, cx, cy, r - 24, "white")
+    # Stacked gold bars on the vault floor.
+    floor = cy + r // 2
+    for y in range(floor, cy + r - 3):
+        half = int(math.sqrt(max(0, (r - 4) ** 2 - (y - cy) ** 2)))
+        hline(img, cx - half, y, 2 * half + 1, "rust_700" if y > floor else "rust_500")
+    for row, count in enumerate((5, 4, 3)):
+        y = floor - 6 * (row + 1) + 1
+        x0 = cx - count * 7
+        for i in range(count):
+            x = x0 + i * 14
+            fill_rect(img, x, y, 12, 6, "gold_400")
+            hline(img, x + 1, y, 10, "white")
+            hline(img, x, y + 5, 12, "rust_500")
+            vline(img, x + 11, y, 6, "amber_500")
+    # The door, swung open towards us on its left hinge.
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(img)
+    left = cx - r - 14
+    draw.ellipse((left - 2, cy - r - 2, left + 30, cy + r + 2), fill=pvimg.color("black"))
+    draw.ellipse((left, cy - r, left + 28, cy + r), fill=pvimg.color("metal_700"))
+    draw.ellipse((left + 4, cy - r + 6, left + 24, cy + r - 6), fill=pvimg.color("plum_700"))
+    draw.ellipse((left + 10, cy - r // 4, left + 18, cy + r // 4), fill=pvimg.color("cyan_800"))
+    for i in range(-r + 10, r - 8, 12):
+        put(img, left + 2, cy + i, "metal_100")
+
+
+# Letter pairs set closer in titles, where the first leaves its top right open.
+KERNING = {"LT": -2, "LV": -1, "LY": -1}
 
 
 def big_text(img, x, y, text, scale, bands, outline="black", shadow="plum_900", depth=2, font="font1"):
@@ -168,7 +239,8 @@ def big_text(img, x, y, text, scale, bands, outline="black", shadow="plum_900", 
     spacing, glyphs = pvimg.font_glyphs(font)
     mask = set()
     pen = x
-    for ch in text:
+    for i, ch in enumerate(text):
+        pen += KERNING.get(text[i - 1:i + 1], 0) * scale if i else 0
         rows = glyphs[ord(ch)]
         for gy, row in enumerate(rows):
             for gx, cell in enumerate(row):
@@ -206,6 +278,11 @@ def spr(img, atlas, col, row, x, y, flip=False):
     img.paste(s, (x, y), s)
 
 
+def big_text_width(text, scale, font="font1"):
+    kern = sum(KERNING.get(text[i:i + 2], 0) for i in range(len(text) - 1))
+    return text_width(text, font, scale) + kern * scale
+
+
 def title_panel(img, x, y, w, h):
     """The dark screen behind a screen title the game draws in green."""
     metal_plate(img, x - 4, y - 4, w + 8, h + 8, "steel")
@@ -221,10 +298,10 @@ def back_title(atlas):
     pipe_h(img, 0, 8, W)
     glow_v(img, 150, 96, 160, "plum")
     glow_v(img, 490, 15, 241, "cyan")
-    glow_h(img, 150, 150, 90, "plum")
-    glow_h(img, 420, 150, 70, "cyan")
+    glow_h(img, 150, 162, 100, "plum")
+    glow_h(img, 430, 162, 60, "cyan")
     # The vault door on the right, the heart of the title.
-    vault_door(img, 330, 150, 92)
+    vault_door(img, 340, 162, 84)
     # Floor of the vault with the crew of the game standing on it.
     fill_rect(img, 0, 256, W, 16, "plum_900")
     floor_strip(img, atlas, 0, 256, W)
@@ -236,7 +313,7 @@ def back_title(atlas):
     spr(img, atlas, 0, 4, 176, 240)
     # Logo.
     bands = ("white", "plum_300", "plum_300", "magenta_500", "magenta_500", "plum_400", "plum_500")
-    width = text_width("PLUMVAULT", "font1", 4)
+    width = big_text_width("PLUMVAULT", 4)
     big_text(img, (W - width) // 2, 20, "PLUMVAULT", 4, bands, depth=3)
     tag = "A GRAVITY PUZZLE FROM THE DEEP VAULTS"
     tw = text_width(tag)
@@ -260,7 +337,7 @@ def back_selector():
     # Archive terminal with a schematic of a vault level.
     metal_plate(img, 40, 70, 252, 138, "steel")
     screen(img, 48, 78, 236, 122)
-    _schematic(img, 60, 92)
+    _schematic(img, 56, 94)
     draw_text(img, 54, 82, "VAULT ARCHIVE", "font2", "green_dim")
     draw_text(img, 216, 82, "ONLINE", "font2", "green_term")
     lamp(img, 208, 85, "green_term", 2)
@@ -288,7 +365,8 @@ def back_selector():
 
 
 def _schematic(img, x, y):
-    """A level drawn as the archive terminal shows it: 20 x 15 cells of 5 px."""
+    """A level drawn as the archive terminal shows it: 20 x 15 cells of 6 px."""
+    n = 6
     level = (
         "####################",
         "#......#...........#",
@@ -311,23 +389,28 @@ def _schematic(img, x, y):
                "S": "cyan_500", "R": "amber_300", "O": "green_term"}
     for r, line in enumerate(level):
         for c, ch in enumerate(line):
+            px, py = x + c * n, y + r * n
             if ch == ".":
-                put(img, x + c * 5 + 2, y + r * 5 + 2, "green_dark")
+                put(img, px + 3, py + 3, "green_dark")
                 continue
             col = colours[ch]
             if ch in "#=^":
-                fill_rect(img, x + c * 5, y + r * 5, 5, 5, col)
-                hline(img, x + c * 5, y + r * 5 + 4, 5, "green_dark" if ch == "#" else "void")
+                fill_rect(img, px, py, n, n, col)
+                hline(img, px, py + n - 1, n, "green_dark" if ch == "#" else "void")
+                vline(img, px + n - 1, py, n, "green_dark" if ch == "#" else "void")
             elif ch == "G":
-                outline_rect(img, x + c * 5, y + r * 5, 5, 5, col)
+                outline_rect(img, px + 1, py + 1, n - 1, n - 1, col)
             else:
-                fill_rect(img, x + c * 5 + 1, y + r * 5 + 1, 3, 3, col)
+                fill_rect(img, px + 1, py + 1, n - 2, n - 2, col)
     # Legend on the right of the map.
-    lx = x + 108
+    lx = x + 20 * n + 10
     for i, (label, c) in enumerate((("BOX", "green_term"), ("GOAL", "green_dim"), ("KEYCARD", "amber_500"),
                                     ("SWITCH", "cyan_500"), ("YOU", "white"))):
-        fill_rect(img, lx, y + 4 + i * 13, 5, 5, c)
-        draw_text(img, lx + 9, y + 3 + i * 13, label, "font2", "green_dim")
+        fill_rect(img, lx, y + 5 + i * 14, 5, 5, c)
+        draw_text(img, lx + 9, y + 4 + i * 14, label, "font2", "green_dim")
+    prompt = "> CHOOSE, THEN PRESS PLAY"
+    draw_text(img, x, y + 15 * n + 6, prompt, "font2", "green_term")
+    fill_rect(img, x + text_width(prompt) + 3, y + 15 * n + 6, 5, 8, "green_term")
 
 
 def back_info(atlas):
@@ -468,7 +551,7 @@ def back_game_over(atlas):
     vault_wall(img, 0, 0, W, H, seed=41)
     pipe_h(img, 0, 6, W)
     bands = ("white", "amber_300", "amber_300", "gold_400", "amber_500", "amber_500", "rust_500")
-    width = text_width("VAULT CLEARED", "font1", 4)
+    width = big_text_width("VAULT CLEARED", 4)
     big_text(img, (W - width) // 2, 22, "VAULT CLEARED", 4, bands, depth=3, shadow="rust_700")
     tag = "EVERY LEVEL OF THE PACK IS SOLVED"
     tw = text_width(tag)
@@ -476,7 +559,7 @@ def back_game_over(atlas):
     outline_rect(img, (W - tw) // 2 - 6, 58, tw + 12, 12, "plum_600")
     draw_text(img, (W - tw) // 2, 60, tag, "font2", "green_term", shadow="green_dark")
     # The opened vault door on the left.
-    vault_door(img, 110, 160, 62)
+    open_vault(img, 116, 160, 58)
     # Digit display with its caption.
     metal_plate(img, 228, 118, 100, 66, "steel")
     draw_text(img, 278 - text_width("TOTAL MOVES") // 2, 126, "TOTAL MOVES", "font2", "green_term")
@@ -532,14 +615,10 @@ def rich(img, x, y, text, width, base="green_term", mark="amber_300"):
     words = []
     highlight = False
     for token in text.split(" "):
-        start = token.startswith("*")
-        if start:
+        if token.startswith("*"):
             highlight = True
-        clean = token.replace("*", "")
-        words.append((clean, highlight))
-        if token.endswith("*") or token.endswith("*,") or token.endswith("*.") or token.endswith("*:"):
-            highlight = False
-        if token.rstrip(".,:;!)") .endswith("*"):
+        words.append((token.replace("*", ""), highlight))
+        if token.rstrip(".,:;!?)").endswith("*"):
             highlight = False
     line_y = y
     pen = x
@@ -645,7 +724,7 @@ def help_page_1(atlas):
     keycap(img, 20, y + 13, "R")
     draw_text(img, 38, y + 16, "or", "font2", "green_dim")
     padbutton(img, 56, y + 13, "X", "cyan_500")
-    rich(img, SECTION_X, y + 2, "Stuck? *Reset* puts the level back the way it started. It costs nothing but your moves.", SECTION_W)
+    rich(img, SECTION_X, y + 2, "Stuck? *Reset* puts the level back the way it started, the move count back to zero.", SECTION_W)
     y += STEP
     vignette(img, 6, y, 88, 40)
     screen(img, 12, y + 6, 76, 28)
@@ -743,7 +822,7 @@ AUTHOR_LINK = (46, 199, 221, 17)
 def about_text(atlas):
     img = _page("ABOUT PLUMVAULT", 0)
     bands = ("white", "plum_300", "magenta_500", "magenta_500", "plum_400", "plum_500", "plum_500")
-    width = text_width("PLUMVAULT", "font1", 3)
+    width = big_text_width("PLUMVAULT", 3)
     big_text(img, (PAGE_W - width) // 2, 26, "PLUMVAULT", 3, bands, depth=2)
 
     def centre(text, y, colour="green_term"):

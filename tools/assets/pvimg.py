@@ -69,7 +69,9 @@ def paste_over(image, sprite, x, y):
 
 def load_pixel_art(path):
     """Reads a pixel-art text file: `legend` lines map one character to a
-    palette name; `art NAME` starts a block of rows. Returns {name: Image}."""
+    palette name ('.' is transparent); `art NAME` starts a block of rows that
+    a blank line ends. Lines starting with '#' are comments, so '#' cannot be
+    a pixel character. Returns {name: Image}."""
     legend = {".": "transparent"}
     blocks = {}
     current = None
