@@ -31,8 +31,24 @@ struct KeyAt {
     int start;
     int after;
 };
+int fatal_text_pixels = -1;
+Color fatal_background = {};
+// Black pixels where the fatal screen's message is written.
+int count_text_pixels() {
+    int n = 0;
+    for (int y = 50; y < 200; y++)
+        for (int x = 50; x < 800; x++) {
+            Color c = RLT_GetFramePixel(x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) n++;
+        }
+    return n;
+}
 void press_at(int frame, void *user) {
     const KeyAt *k = static_cast<const KeyAt *>(user);
+    if (frame == 2) {
+        fatal_text_pixels = count_text_pixels();
+        fatal_background = RLT_GetFramePixel(1000, 600);
+    }
     if (frame == k->start + k->after) RLT_PushKey(KEY_ENTER, true);
     if (frame == k->start + k->after + 1) RLT_PushKey(KEY_ENTER, false);
 }
@@ -77,6 +93,9 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         RLT_SetFrameHook(press_at, &key);
         EXPECT_EQ(game_main(), 0);
         EXPECT_EQ(RLT_GetFrameCount(), key.start + 4) << "fatal screen frames";
+        EXPECT_GT(fatal_text_pixels, 1000) << "the message is written";
+        EXPECT_EQ(fatal_background.r, 190);
+        EXPECT_EQ(fatal_background.b, 190);
         EXPECT_FALSE(IsWindowReady());
         EXPECT_FALSE(_ux_init);
         EXPECT_FALSE(_audio_init);
