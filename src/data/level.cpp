@@ -2,6 +2,8 @@
 // field is checked against the bytes that remain before it is read.
 #include "data/level.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +36,18 @@ const uint8_t EMPTY_LEVEL_RAW_DATA[EMPTY_LEVEL_RAW_DATA_LEN] = {
 };
 // clang-format on
 
+char L_load_error[128];
+
+// Records why the last load failed, for the designers' tools; returns false.
+static bool _L_fail(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+static bool _L_fail(const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(L_load_error, sizeof L_load_error, fmt, args);
+    va_end(args);
+    return false;
+}
+
 // A read position over bytes that are never read past their end.
 struct _L_reader {
     const uint8_t *data;
@@ -51,60 +65,67 @@ static bool _L_in_grid_or_unplaced(int row, int col) {
     return row >= 0 && row <= LEVEL_UNPLACED_ROW && col >= 0 && col <= LEVEL_UNPLACED_COL;
 }
 
-// Allocates an array of count records once the bytes behind the count are known
-// to be there; a zero count still gives a (zero-length) allocation.
-template <typename T> static T *_L_alloc_array(uint8_t count) {
-    return static_cast<T *>(calloc(count ? count : 1, sizeof(T)));
-}
-
 // Reads "count, then count records of row, col[, third]" and places each one.
+// The array is allocated as soon as the count is known to fit, so a failure
+// in the middle leaves a partly filled array for the caller to free.
 template <typename T, typename Place>
-static bool _L_read_records(_L_reader &r, uint8_t &count, T *&array, size_t record_size,
-                            Place place) {
-    if (!r.has(1)) return false;
+static bool _L_read_records(_L_reader &r, const char *what, uint8_t &count, T *&array,
+                            size_t record_size, Place place) {
+    if (!r.has(1)) return _L_fail("%s count missing at byte %zu", what, r.pos);
     count = r.byte();
-    if (!r.has(size_t(count) * record_size)) return false;
-    array = _L_alloc_array<T>(count);
-    if (!array) return false;
+    if (!r.has(size_t(count) * record_size))
+        return _L_fail("%s: %d records run past the end at byte %zu", what, count, r.pos);
+    array = static_cast<T *>(calloc(count ? count : 1, sizeof(T)));
+    if (!array) return _L_fail("out of memory");
     for (int i = 0; i < count; i++) {
+        size_t at = r.pos;
         uint8_t row = r.byte();
         uint8_t col = r.byte();
         uint8_t third = record_size == 3 ? r.byte() : 0;
-        if (!_L_in_grid(row, col) || !place(array[i], L_cell_to_position(row, col), third))
-            return false;
+        if (!_L_in_grid(row, col))
+            return _L_fail("%s %d: cell (%d, %d) outside the grid at byte %zu", what, i, row, col,
+                           at);
+        if (!place(array[i], L_cell_to_position(row, col), third))
+            return _L_fail("%s %d: type %d is not 1, 2 or 3 at byte %zu", what, i, third, at + 2);
     }
     return true;
 }
 
-static bool _L_read_fixed(_L_reader &r, Vector2 &out) {
+static bool _L_read_fixed(_L_reader &r, const char *what, Vector2 &out) {
+    size_t at = r.pos;
     uint8_t row = r.byte();
     uint8_t col = r.byte();
-    if (!_L_in_grid_or_unplaced(row, col)) return false;
+    if (!_L_in_grid_or_unplaced(row, col))
+        return _L_fail("%s: cell (%d, %d) out of range at byte %zu", what, row, col, at);
     out = L_cell_to_position(row, col);
     return true;
 }
 
 // The name field must hold exactly one text and its terminating NUL.
 static bool _L_read_name(_L_reader &r, char *&name) {
-    if (!r.has(1)) return false;
+    if (!r.has(1)) return _L_fail("empty data");
     uint8_t n = r.byte();
-    if (n == 0 || !r.has(n)) return false;
+    if (n == 0) return _L_fail("name length is 0");
+    if (!r.has(n)) return _L_fail("name length %d runs past the end", n);
     const uint8_t *field = r.data + r.pos;
-    if (memchr(field, 0, n) != field + n - 1) return false;
+    if (memchr(field, 0, n) != field + n - 1)
+        return _L_fail("name field is not one NUL-terminated text");
     name = static_cast<char *>(malloc(n));
-    if (!name) return false;
+    if (!name) return _L_fail("out of memory");
     memcpy(name, field, n);
     r.pos += n;
     return true;
 }
 
 static bool _L_parse(Level *lv, _L_reader &r) {
-    if (!_L_read_name(r, lv->name) || !r.has(4)) return false;
+    if (!_L_read_name(r, lv->name)) return false;
+    if (!r.has(4)) return _L_fail("extra_value missing at byte %zu", r.pos);
     uint32_t ev = uint32_t(r.data[r.pos]) | uint32_t(r.data[r.pos + 1]) << 8 |
                   uint32_t(r.data[r.pos + 2]) << 16 | uint32_t(r.data[r.pos + 3]) << 24;
     lv->extra_value = int32_t(ev);
     r.pos += 4;
-    if (!r.has(LEVEL_ROWS * LEVEL_COLS)) return false;
+    if (!r.has(LEVEL_ROWS * LEVEL_COLS))
+        return _L_fail("grid runs past the end at byte %zu", r.pos);
     memcpy(lv->grid, r.data + r.pos, LEVEL_ROWS * LEVEL_COLS);
     r.pos += LEVEL_ROWS * LEVEL_COLS;
 
@@ -126,16 +147,23 @@ static bool _L_parse(Level *lv, _L_reader &r) {
         thing.position = p;
         return true;
     };
-    if (!_L_read_records(r, lv->solids_count, lv->solids, 3, place_solid) ||
-        !_L_read_records(r, lv->goals_count, lv->goals, 2, place_goal) ||
-        !_L_read_records(r, lv->gravity_switches_count, lv->gravity_switches, 3, place_dir) ||
-        !_L_read_records(r, lv->gravity_beams_count, lv->gravity_beams, 3, place_dir) ||
-        !_L_read_records(r, lv->switch_plates_count, lv->switch_plates, 3, place_dir))
+    if (!_L_read_records(r, "solid", lv->solids_count, lv->solids, 3, place_solid) ||
+        !_L_read_records(r, "goal", lv->goals_count, lv->goals, 2, place_goal) ||
+        !_L_read_records(r, "gravity switch", lv->gravity_switches_count, lv->gravity_switches, 3,
+                         place_dir) ||
+        !_L_read_records(r, "gravity beam", lv->gravity_beams_count, lv->gravity_beams, 3,
+                         place_dir) ||
+        !_L_read_records(r, "switch plate", lv->switch_plates_count, lv->switch_plates, 3,
+                         place_dir))
         return false;
-    if (!r.has(4) || !_L_read_fixed(r, lv->keycard) || !_L_read_fixed(r, lv->keycard_reader))
+    if (!r.has(4)) return _L_fail("keycard and reader missing at byte %zu", r.pos);
+    if (!_L_read_fixed(r, "keycard", lv->keycard) ||
+        !_L_read_fixed(r, "keycard reader", lv->keycard_reader))
         return false;
-    if (!r.has(2) || !_L_read_fixed(r, lv->exit)) return false;
-    return r.pos == r.length;
+    if (!r.has(2)) return _L_fail("exit missing at byte %zu", r.pos);
+    if (!_L_read_fixed(r, "exit", lv->exit)) return false;
+    if (r.pos != r.length) return _L_fail("%zu bytes after the exit", r.length - r.pos);
+    return true;
 }
 
 bool L_load_level_from_raw_data(uint8_t id, const uint8_t *data, size_t length, Level **level) {

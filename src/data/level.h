@@ -132,3 +132,7 @@ void L_set_name(const char *text);
 void L_unload_level(Level *level);
 void L_end_level();
 bool L_check();
+
+// Why the last load failed, in a few words with the field and byte offset
+// (for the designers' tools; the game itself only looks at the result).
+extern char L_load_error[128];

@@ -2,6 +2,7 @@
 #include "data/levelpack.h"
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,55 +72,73 @@ bool _LP_load_levelpack_data_abort(Levelpack **pack) {
     return false;
 }
 
-// Reads a length byte and that many bytes of text at pos.
-static bool _LP_read_text(const uint8_t *data, size_t length, size_t &pos, char *&text,
-                          uint8_t &n) {
-    n = data[pos++];
-    if (n > length - pos) return false;
+char LP_load_error[128];
+
+// Notes why the parse stops, then drops the half-read pack.
+static bool _LP_reject(Levelpack **pack, const char *fmt, ...)
+    __attribute__((format(printf, 2, 3)));
+static bool _LP_reject(Levelpack **pack, const char *fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(LP_load_error, sizeof LP_load_error, fmt, args);
+    va_end(args);
+    return _LP_load_levelpack_data_abort(pack);
+}
+
+// Reads a length byte and that many bytes of text at pos; something must follow.
+static bool _LP_read_text(Levelpack **pack, const uint8_t *data, size_t length, size_t &pos,
+                          const char *what, char *&text) {
+    uint8_t n = data[pos++];
+    if (n > length - pos)
+        return _LP_reject(pack, "%s: length %d runs past the end of the file", what, n);
     text = _LP_copy_text(data + pos, n);
-    if (!text) return false;
+    if (!text) return _LP_reject(pack, "out of memory");
     pos += n;
-    return pos < length;
+    if (pos >= length) return _LP_reject(pack, "file ends after the %s", what);
+    LP_TRACE("levelpack %s: %s (%d)\n", what, text, n);
+    return true;
 }
 
 bool _LP_load_levelpack(const char *file_name, const uint8_t *data, size_t length,
                         Levelpack **pack) {
-    Levelpack *p = static_cast<Levelpack *>(calloc(1, sizeof(Levelpack)));
-    *pack = p;
-    if (!p) return false;
-    if (!data || length == 0) return _LP_load_levelpack_data_abort(pack);
+    LP_load_error[0] = 0;
+    *pack = static_cast<Levelpack *>(calloc(1, sizeof(Levelpack)));
+    Levelpack *p = *pack;
+    if (!p) return _LP_reject(pack, "out of memory");
+    if (!data || length == 0) return _LP_reject(pack, "empty file");
     p->file_name = strdup(file_name ? file_name : "");
-    if (!p->file_name) return _LP_load_levelpack_data_abort(pack);
+    if (!p->file_name) return _LP_reject(pack, "out of memory");
     LP_TRACE("levelpack filename: %s (%d)\n", p->file_name, int(strlen(p->file_name) + 1));
 
     size_t pos = 0;
-    uint8_t n = 0;
-    if (!_LP_read_text(data, length, pos, p->name, n)) return _LP_load_levelpack_data_abort(pack);
-    LP_TRACE("levelpack name: %s (%d)\n", p->name, n);
-    if (!_LP_read_text(data, length, pos, p->author, n)) return _LP_load_levelpack_data_abort(pack);
-    LP_TRACE("levelpack author: %s (%d)\n", p->author, n);
+    if (!_LP_read_text(pack, data, length, pos, "name", p->name) ||
+        !_LP_read_text(pack, data, length, pos, "author", p->author))
+        return false;
 
     LP_TRACE("> index: %d\n", int(pos));
     uint8_t count = data[pos++];
     LP_TRACE("> levels: %d\n", count);
     p->entries = static_cast<LevelpackEntry *>(calloc(count ? count : 1, sizeof(LevelpackEntry)));
-    if (!p->entries) return _LP_load_levelpack_data_abort(pack);
+    if (!p->entries) return _LP_reject(pack, "out of memory");
     p->level_count = count;
     for (int i = 0; i < count; i++) {
         LP_TRACE("trying to load level raw %d\n", i);
-        if (length - pos < 4) return _LP_load_levelpack_data_abort(pack);
+        if (length - pos < 4)
+            return _LP_reject(pack, "level %d: raw length missing at byte %zu", i, pos);
         uint32_t raw_len = _LP_read_u32(data + pos);
         pos += 4;
-        if (raw_len > length - pos) return _LP_load_levelpack_data_abort(pack);
+        if (raw_len > length - pos)
+            return _LP_reject(pack, "level %d: raw length %u runs past the end of the file", i,
+                              raw_len);
         LevelpackEntry &e = p->entries[i];
         e.raw_data = static_cast<uint8_t *>(malloc(raw_len ? raw_len : 1));
-        if (!e.raw_data) return _LP_load_levelpack_data_abort(pack);
+        if (!e.raw_data) return _LP_reject(pack, "out of memory");
         if (raw_len) memcpy(e.raw_data, data + pos, raw_len);
         e.raw_len = raw_len;
         pos += raw_len;
     }
 
-    if (length - pos < 4) return _LP_load_levelpack_data_abort(pack);
+    if (length - pos < 4) return _LP_reject(pack, "checksum missing at byte %zu", pos);
     uint32_t computed = CRC32(data, pos);
     p->checksum = _LP_read_u32(data + pos);
     pos += 4;
@@ -127,9 +146,9 @@ bool _LP_load_levelpack(const char *file_name, const uint8_t *data, size_t lengt
     LP_TRACE("loaded checksum: %08X\n", p->checksum);
     if (computed != p->checksum) {
         LP_TRACE("checksums doesn't match, aborting\n");
-        return _LP_load_levelpack_data_abort(pack);
+        return _LP_reject(pack, "checksum: stored %08X, computed %08X", p->checksum, computed);
     }
-    if (pos != length) return _LP_load_levelpack_data_abort(pack);
+    if (pos != length) return _LP_reject(pack, "%zu bytes after the checksum", length - pos);
     return true;
 }
 

@@ -36,6 +36,9 @@ extern bool LP_trace;
 constexpr int LP_MAX_LEVELS_EDIT = 250;
 constexpr size_t LP_TEXT_MAX = 254; // name and author, without the NUL
 
+// Why the last parse failed, naming the field and where (for the designers' tools).
+extern char LP_load_error[128];
+
 // Reading and writing.
 bool LP_load_levelpack_from_file(const char *file_name, Levelpack **pack);
 bool _LP_load_levelpack(const char *file_name, const uint8_t *data, size_t length,
