@@ -1,4 +1,7 @@
-// Build step: writes the CRC-32 of the built-in levelpack as a C++ constant.
+// Build step: writes the seal of the built-in levelpack as a C++ constant.
+// The game compares a pack's stored checksum (the CRC-32 of every byte before
+// it) with this value. The CRC-32 of a whole sealed file would not do: it is
+// the same residue for every correctly sealed file.
 #include <cstdio>
 #include <vector>
 
@@ -25,6 +28,15 @@ int main(int argc, char **argv) {
         fprintf(stderr, "pv_levels_crc: error reading %s\n", argv[1]);
         return 1;
     }
+    size_t n_body = bytes.size() < 4 ? 0 : bytes.size() - 4;
+    uint32_t seal = CRC32(bytes.data(), n_body);
+    uint32_t stored = 0;
+    for (int i = 0; i < 4 && bytes.size() >= 4; i++)
+        stored |= uint32_t(bytes[n_body + i]) << (8 * i);
+    if (bytes.size() < 4 || seal != stored) {
+        fprintf(stderr, "pv_levels_crc: %s is not correctly sealed\n", argv[1]);
+        return 1;
+    }
     FILE *out = fopen(argv[2], "w");
     if (!out) {
         fprintf(stderr, "pv_levels_crc: cannot write %s\n", argv[2]);
@@ -34,6 +46,6 @@ int main(int argc, char **argv) {
             "// Generated at build time from data/levels.lvp; do not edit.\n"
             "#pragma once\n"
             "#define PV_LEVELS_LVP_CRC32 0x%08Xu\n",
-            CRC32(bytes.data(), bytes.size()));
+            seal);
     return fclose(out) == 0 ? 0 : 1;
 }

@@ -43,3 +43,22 @@ bool RLT_SaveScreenshotPNG(const char *fileName);
 // Audio introspection for tests: how many sample frames of a music stream
 // have been fed to the mixer so far.
 unsigned long long RLT_GetMusicFramesFed(Music music);
+
+// Audio driven by the caller: while manual, the device mixes no music and
+// music advances only through RLT_MixMusic, which writes `frames` stereo float
+// frames (44100 Hz) of every playing music stream into out.
+void RLT_SetAudioManual(bool manual);
+void RLT_MixMusic(float *out, int frames);
+
+// Where the logical frame sits on the screen, in screen pixels (the window's
+// position plus its letterboxed frame), for checking real screenshots.
+Rectangle RLT_GetFrameScreenRect(void);
+
+// The SDL renderer and the SDL texture behind a texture id, for benchmarks
+// that compare the layer with bare SDL calls on the same renderer.
+void *RLT_GetSDLRenderer(void);
+void *RLT_GetSDLTexture(Texture2D texture);
+
+// The program OpenURL starts (default "xdg-open"), so tests can watch what it
+// receives. NULL restores the default.
+void RLT_SetURLOpener(const char *program);
