@@ -85,15 +85,20 @@ void PlayTest::TearDown() {
     L_draw_master_animation_clear();
 }
 
-void PlayTest::load(const std::vector<std::string> &levels, int start, bool opening) {
+std::vector<std::uint8_t> pack_file(const std::vector<std::string> &levels) {
     std::vector<std::vector<std::uint8_t>> raws;
     for (const std::string &text : levels) {
         LevelText parsed;
         std::string error;
-        ASSERT_TRUE(L_text_parse(text, &parsed, &error)) << error << "\n" << text;
+        EXPECT_TRUE(L_text_parse(text, &parsed, &error)) << error << "\n" << text;
         raws.push_back(parsed.raw);
     }
-    const std::vector<std::uint8_t> bytes = _pack_bytes(raws);
+    return _pack_bytes(raws);
+}
+
+void PlayTest::load(const std::vector<std::string> &levels, int start, bool opening) {
+    const std::vector<std::uint8_t> bytes = pack_file(levels);
+    ASSERT_FALSE(testing::Test::HasFailure());
     ASSERT_TRUE(_LP_load_levelpack("test.lvp", bytes.data(), bytes.size(), &lp));
     lp->current_level = static_cast<std::uint8_t>(start);
     ASSERT_TRUE(L_enter());

@@ -26,6 +26,9 @@ int fx_count(std::uint8_t fx);
 std::string room(std::initializer_list<std::pair<int, const char *>> rows,
                  const std::string &objects);
 
+// The levelpack file bytes of the level texts (sealed, named "Test pack").
+std::vector<std::uint8_t> pack_file(const std::vector<std::string> &levels);
+
 class PlayTest : public testing::Test {
   protected:
     void SetUp() override;
