@@ -168,9 +168,10 @@ static bool _L_parse(Level *lv, _L_reader &r) {
 
 bool L_load_level_from_raw_data(uint8_t id, const uint8_t *data, size_t length, Level **level) {
     *level = nullptr;
-    if (!data || length == 0) return false;
+    L_load_error[0] = 0;
+    if (!data || length == 0) return _L_fail("empty data");
     Level *lv = static_cast<Level *>(calloc(1, sizeof(Level)));
-    if (!lv) return false;
+    if (!lv) return _L_fail("out of memory");
     lv->id = id;
     _L_reader r{data, length, 0};
     if (!_L_parse(lv, r)) {

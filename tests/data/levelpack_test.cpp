@@ -249,6 +249,19 @@ TEST_F(LevelpackTest, AcceptanceRefusals) {
     EXPECT_EQ(lp, nullptr);
 }
 
+TEST_F(LevelpackTest, EmptyPackIsAcceptedOnlyWithTheExpectedSeal) {
+    Bytes empty = pvdata::pack_bytes("E", "A", {});
+    pvdata::write_bytes("data/empty.lvp", empty);
+    EXPECT_FALSE(LP_init_levelpack("empty.lvp"));
+    EXPECT_EQ(lp, nullptr);
+    ExpectSeal accept(empty);
+    ASSERT_TRUE(LP_init_levelpack("empty.lvp"));
+    EXPECT_EQ(lp->level_count, 0);
+    // An empty pack can still grow in the editor.
+    EXPECT_TRUE(LP_add_level());
+    EXPECT_STREQ(lp->entries[0].name, "Level #000");
+}
+
 TEST_F(LevelpackTest, LevelStartLoadsOnlyEntriesThatExist) {
     EXPECT_FALSE(L_init_level(0)); // no pack
     Bytes file = pvdata::pack_bytes("P", "A", {pvdata::empty_level()});

@@ -65,7 +65,7 @@ bool pack_load_checked(const std::string &path, Levelpack **pack, std::string &e
         LevelpackEntry &e = (*pack)->entries[i];
         std::string why;
         if (!L_load_from_raw_data(uint8_t(i), e.raw_data, e.raw_len))
-            why = L_load_error;
+            why = L_load_error[0] ? L_load_error : "does not load";
         else if (!L_check())
             why = "refused by the level check";
         else if (!(e.name = strdup(l->name)))
