@@ -117,11 +117,13 @@ static bool _game_change_screen() {
     return true;
 }
 
-static void _game_run_screen() {
+// Answers whether a screen ran this frame.
+static bool _game_run_screen() {
     const GameScreen *screen = _game_screen(game_status);
-    if (screen == nullptr) return;
+    if (screen == nullptr) return false;
     if (screen->update != nullptr) screen->update();
     if (screen->draw != nullptr) screen->draw();
+    return true;
 }
 
 static void _game_update_settings() {
@@ -147,10 +149,14 @@ bool game_frame() {
     if (game_status_new != game_status || game_status_force_reload) {
         if (!_game_change_screen()) return false;
     }
-    _game_run_screen();
-    input_update_gamepad_axis();
+    // Input is polled when a frame is presented. A frame with no screen
+    // presents nothing, so it would see the last frame's presses a second
+    // time: one press of the audio action would step the mode twice and a
+    // stick push would lose its edge.
+    bool presented = _game_run_screen();
+    if (presented) input_update_gamepad_axis();
     audio_update_music();
-    _game_update_settings();
+    if (presented) _game_update_settings();
     return true;
 }
 

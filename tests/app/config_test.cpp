@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "app/config.h"
@@ -37,6 +38,8 @@ const ConfigCase kCases[] = {
     {"key without '=' at the end reads as on", true, "fx=0;fullscreen", {true, true, false}},
     {"value stops at ';' only", true, "music=0=0;fx=0", {false, true, false}},
 };
+
+void PrintTo(const ConfigCase &c, std::ostream *os) { *os << c.name; }
 
 class ConfigTable : public testing::TestWithParam<ConfigCase> {};
 

@@ -74,10 +74,9 @@ class FrameLoop : public testing::Test {
         ASSERT_EQ(game_status, GAME_STATUS_MENU);
         calls.clear();
     }
-    void press(int key) {
-        RLT_PushKey(key, true);
-        RLT_PollInput();
-    }
+    // Queues a key event; it arrives with the input poll at the end of the
+    // next frame's draw, where the frame loop's own checks see it.
+    void press(int key) { RLT_PushKey(key, true); }
     void release(int key) {
         RLT_PushKey(key, false);
         RLT_PollInput();
@@ -220,6 +219,24 @@ TEST_F(FrameLoop, AudioActionWritesConfigInSameFrame) {
     }
 }
 
+// The frame with no screen after a failed entry presents nothing and polls no
+// input, so the press handled in the frame before must not count again.
+TEST_F(FrameLoop, AudioPressIsNotCountedAgainInFrameWithNoScreen) {
+    enter_ok[GAME_STATUS_LEVEL] = false;
+    start_in_menu();
+    press(KEY_M);
+    EXPECT_TRUE(game_frame()); // the menu's last frame: the press arrives
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=0;fx=1");
+    std::filesystem::remove(CONFIG_PATH);
+    game_status_new = GAME_STATUS_LEVEL;
+    EXPECT_TRUE(game_frame()); // entry fails: no screen
+    EXPECT_EQ(game_status, GAME_STATUS_NONE);
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_PATH));
+    EXPECT_FALSE(audio_has_music);
+    EXPECT_TRUE(audio_has_fx);
+    release(KEY_M);
+}
+
 TEST_F(FrameLoop, FullscreenKeyFlipsSettingAndWritesIt) {
     start_in_menu();
     press(KEY_F11);
@@ -264,6 +281,7 @@ void run_script(int frame, void *user) {
 
 TEST_F(FrameLoop, FatalScreenIgnoresKeyHeldFromBefore) {
     press(KEY_ENTER);
+    RLT_PollInput();
     RLT_PollInput(); // now held, no longer new
     int start = RLT_GetFrameCount();
     // Held Enter is let go after 5 frames and pressed again after 9.
@@ -286,6 +304,7 @@ TEST_F(FrameLoop, FatalScreenEndsOnGamepadButtonOrCloseRequest) {
     EXPECT_EQ(RLT_GetFrameCount(), start + 4);
     RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
     RLT_SetGamepadConnected(false);
+    RLT_PollInput();
 
     start = RLT_GetFrameCount();
     RLT_SetFrameHook(

@@ -127,7 +127,7 @@ TEST_F(Audio, InitLoadsEverythingAndStartsQuiet) {
 // Any one file missing fails the start and leaves nothing open behind it.
 TEST_F(Audio, AnyMissingFileFailsAndReleasesWhatLoaded) {
     write_audio_files(300);
-    std::string files[FX_COUNT + MUSIC_COUNT - 1];
+    std::string files[int(FX_COUNT) + int(MUSIC_COUNT) - 1];
     int n = 0;
     for (const char *p : kEffects)
         files[n++] = p;

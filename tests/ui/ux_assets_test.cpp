@@ -65,7 +65,9 @@ void expect_nothing_loaded() {
         EXPECT_EQ(p.texture->id, 0u);
         for (Rectangle *frame : p.frames)
             EXPECT_EQ(frame, nullptr);
-        if (p.whole != nullptr) EXPECT_EQ(*p.whole, nullptr);
+        if (p.whole != nullptr) {
+            EXPECT_EQ(*p.whole, nullptr);
+        }
     }
     EXPECT_EQ(font1.glyphs, nullptr);
     EXPECT_EQ(font2.glyphs, nullptr);
