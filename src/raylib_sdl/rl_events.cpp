@@ -281,6 +281,11 @@ static void _rl_apply(const RlInjected &in) {
     case RL_INJ_CLOSE:
         rl_core.close_requested = true;
         break;
+    case RL_INJ_WINDOW_MOUSE_MOVE: {
+        Vector2 p = rl_window_to_logical(in.x, in.y);
+        rl_input_mouse_move(p.x, p.y);
+        break;
+    }
     }
 }
 

@@ -97,8 +97,9 @@ void rl_input_pad_connected(bool connected) {
     _rl_pad_connected = connected;
 }
 
+// Nothing registers while no gamepad is there.
 void rl_input_pad_button(int button, bool down) {
-    if (button <= 0 || button >= RL_MAX_PAD_BUTTONS) return;
+    if (!_rl_pad_connected || button <= 0 || button >= RL_MAX_PAD_BUTTONS) return;
     bool was_down = _rl_pad[button].down;
     _rl_edge(_rl_pad[button], down);
     if (down && !was_down) _rl_pad_last_pressed = button;
@@ -107,7 +108,7 @@ void rl_input_pad_button(int button, bool down) {
 // The second triggers are axes on most pads; they also act as buttons once
 // pulled a little.
 void rl_input_pad_axis(int axis, float value) {
-    if (axis < 0 || axis >= RL_MAX_PAD_AXES) return;
+    if (!_rl_pad_connected || axis < 0 || axis >= RL_MAX_PAD_AXES) return;
     _rl_pad_axes[axis] = value;
     if (axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER) {
         int button = axis == GAMEPAD_AXIS_LEFT_TRIGGER ? GAMEPAD_BUTTON_LEFT_TRIGGER_2

@@ -23,8 +23,9 @@ struct RlCore {
 };
 extern RlCore rl_core;
 
-// Where the logical frame lands in the window (letterboxed, aspect kept).
-SDL_Rect rl_window_frame_rect(void);
+// Where the logical frame lands in an area of the given size (letterboxed,
+// aspect kept).
+SDL_Rect rl_window_frame_rect(int area_w, int area_h);
 // Window pixels -> logical pixels, for the mouse.
 Vector2 rl_window_to_logical(float x, float y);
 
@@ -58,7 +59,8 @@ enum RlInjectedKind {
     RL_INJ_PAD_CONNECT,
     RL_INJ_PAD_BUTTON,
     RL_INJ_PAD_AXIS,
-    RL_INJ_CLOSE
+    RL_INJ_CLOSE,
+    RL_INJ_WINDOW_MOUSE_MOVE,
 };
 void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 

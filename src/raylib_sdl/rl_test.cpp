@@ -44,7 +44,17 @@ void RLT_PushGamepadAxis(int axis, float value) {
     rl_input_inject(RL_INJ_PAD_AXIS, axis, value, 0);
 }
 void RLT_PushCloseRequest(void) { rl_input_inject(RL_INJ_CLOSE, 0, 0, 0); }
+void RLT_PushWindowMouseMove(float x, float y) {
+    rl_input_inject(RL_INJ_WINDOW_MOUSE_MOVE, 0, x, y);
+}
 void RLT_PollInput(void) { rl_input_poll(); }
+
+void RLT_SetWindowSize(int width, int height) {
+    if (rl_core.window == nullptr) return;
+    SDL_SetWindowSize(rl_core.window, width, height);
+    // Let the renderer see the new size, as the next frame would.
+    SDL_PumpEvents();
+}
 
 // The logical frame keeps the last presented picture until the next drawing
 // starts, so it is read from there rather than from the scaled window.
@@ -89,7 +99,9 @@ Rectangle RLT_GetFrameScreenRect(void) {
     if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(rl_core.window, &wx, &wy);
-    SDL_Rect frame = rl_window_frame_rect();
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
     return Rectangle{static_cast<float>(wx + frame.x), static_cast<float>(wy + frame.y),
                      static_cast<float>(frame.w), static_cast<float>(frame.h)};
 }

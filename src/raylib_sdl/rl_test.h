@@ -31,6 +31,11 @@ void RLT_SetGamepadConnected(bool connected); // a virtual gamepad 0
 void RLT_PushGamepadButton(int button, bool down);
 void RLT_PushGamepadAxis(int axis, float value);
 void RLT_PushCloseRequest(void); // as if the window manager's close button was clicked
+// A mouse move in window pixels, as the windowing system reports it; the
+// layer maps it to logical pixels like a real one.
+void RLT_PushWindowMouseMove(float x, float y);
+// Resizes the window as a user dragging its border would.
+void RLT_SetWindowSize(int width, int height);
 // Runs one input poll now, as EndDrawing does at its end.
 void RLT_PollInput(void);
 

@@ -40,9 +40,11 @@ static float _rl_glyph_advance(const Font &font, int index) {
     return advance != 0 ? static_cast<float>(advance) : font.recs[index].width;
 }
 
+// An empty text measures 0 x 0.
 Vector2 MeasureTextEx(Font font, const char *text, float fontSize, float spacing) {
     Vector2 size = {0, 0};
-    if (text == nullptr || font.glyphs == nullptr || font.recs == nullptr || font.baseSize <= 0) {
+    if (text == nullptr || text[0] == '\0' || font.glyphs == nullptr || font.recs == nullptr ||
+        font.baseSize <= 0) {
         return size;
     }
     float scale = fontSize / static_cast<float>(font.baseSize);

@@ -139,34 +139,24 @@ double GetTime(void) {
     return _rl_now() - _rl_start_time;
 }
 
-SDL_Rect rl_window_frame_rect(void) {
-    SDL_Rect r = {0, 0, rl_core.logical_w, rl_core.logical_h};
-    int out_w = 0, out_h = 0;
-    if (rl_core.renderer == nullptr ||
-        SDL_GetRendererOutputSize(rl_core.renderer, &out_w, &out_h) != 0 || out_w <= 0 ||
-        out_h <= 0 || rl_core.logical_w <= 0 || rl_core.logical_h <= 0) {
-        return r;
-    }
-    double scale = std::fmin(static_cast<double>(out_w) / rl_core.logical_w,
-                             static_cast<double>(out_h) / rl_core.logical_h);
+SDL_Rect rl_window_frame_rect(int area_w, int area_h) {
+    SDL_Rect r = {0, 0, area_w, area_h};
+    if (area_w <= 0 || area_h <= 0 || rl_core.logical_w <= 0 || rl_core.logical_h <= 0) return r;
+    double scale = std::fmin(static_cast<double>(area_w) / rl_core.logical_w,
+                             static_cast<double>(area_h) / rl_core.logical_h);
     r.w = static_cast<int>(std::lround(rl_core.logical_w * scale));
     r.h = static_cast<int>(std::lround(rl_core.logical_h * scale));
-    r.x = (out_w - r.w) / 2;
-    r.y = (out_h - r.h) / 2;
+    r.x = (area_w - r.w) / 2;
+    r.y = (area_h - r.h) / 2;
     return r;
 }
 
+// Mouse events come in window points; the frame is placed the same way in
+// points as in pixels, so the mapping needs no pixel sizes.
 Vector2 rl_window_to_logical(float x, float y) {
-    SDL_Rect frame = rl_window_frame_rect();
-    // Mouse events come in window points, which differ from renderer pixels on
-    // high-density displays.
-    int win_w = 0, win_h = 0, out_w = 0, out_h = 0;
-    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
-    SDL_GetRendererOutputSize(rl_core.renderer, &out_w, &out_h);
-    if (win_w > 0 && win_h > 0 && out_w > 0 && out_h > 0) {
-        x = x * out_w / win_w;
-        y = y * out_h / win_h;
-    }
+    int win_w = 0, win_h = 0;
+    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
     if (frame.w <= 0 || frame.h <= 0) return Vector2{x, y};
     return Vector2{(x - frame.x) * rl_core.logical_w / frame.w,
                    (y - frame.y) * rl_core.logical_h / frame.h};
@@ -181,7 +171,9 @@ static void _rl_present(void) {
     SDL_SetRenderTarget(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
-    SDL_Rect frame = rl_window_frame_rect();
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    SDL_Rect frame = rl_window_frame_rect(out_w, out_h);
     SDL_RenderCopy(r, rl_core.target, nullptr, &frame);
     SDL_RenderPresent(r);
     SDL_SetRenderTarget(r, rl_core.target);
