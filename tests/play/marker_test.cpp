@@ -108,6 +108,11 @@ TEST_F(Markers, AFloorPlateUnderARestingSolidOpensTheGateAndLengthensTheBeam) {
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_SWITCH_PLATE));
     EXPECT_EQ(l->grid[5][9], CELL_BACK_PLATE_EMPTY);
     EXPECT_EQ(lit_rows(0), range(1, 13));
+
+    l->solids[1].position = L_cell_to_position(13, 12); // off the plate
+    settle();
+    EXPECT_EQ(l->grid[5][9], CELL_FLOOR_PLATE_FULL);
+    EXPECT_EQ(lit_rows(0), range(6, 13));
 }
 
 TEST_F(Markers, PlatesAnswerOnlyToTheirOwnGravity) {

@@ -124,12 +124,14 @@ void PlayTest::frames(int n) {
 }
 
 int PlayTest::settle(int limit) {
-    int n = 0;
-    do {
+    // A frame that starts during a master animation moves nothing and tests
+    // nothing, so it never counts as the frame that finds everything at rest.
+    for (int n = 1; n <= limit; n++) {
+        const bool held = L_draw_master_animation_active_any();
         frame();
-        n++;
-    } while (n < limit && (solid_something_no_idle() || L_draw_master_animation_active_any()));
-    return n;
+        if (!held && !solid_something_no_idle() && !L_draw_master_animation_active_any()) return n;
+    }
+    return limit;
 }
 
 void PlayTest::hold(int key) {

@@ -42,7 +42,8 @@ class PlayTest : public testing::Test {
     // One frame of the level screen: input poll, update, master-animation advance.
     void frame();
     void frames(int n);
-    // Frames until every solid is idle and no master animation runs (at most `limit`).
+    // Frames until one that ran in full finds every solid idle and no master
+    // animation running (at most `limit`).
     int settle(int limit = 2000);
     void hold(int key);
     void release(int key);

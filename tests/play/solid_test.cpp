@@ -197,6 +197,34 @@ TEST_F(Solids, CellsBeyondTheGridAreFirm) {
     EXPECT_FLOAT_EQ(l->solids[0].position.y, 48);
 }
 
+TEST_F(Solids, AStepIntoABeamKeepsTheGlobalGravityUntilItEnds) {
+    load({room({}, "player 13 4\nbeam 1 5 ceiling\n")});
+    hold(KEY_RIGHT);
+    frame();
+    release(KEY_RIGHT);
+    for (int i = 0; i < 11; i++) {
+        frame();
+        EXPECT_EQ(l->solids[0].gravity, 1) << "update " << i + 1;
+        EXPECT_EQ(l->solids[0].state, SOLID_STATE_MOVING) << "update " << i + 1;
+    }
+    frame(); // the step ends in the lit column: the beam takes over
+    EXPECT_EQ(l->solids[0].gravity, -1);
+    EXPECT_EQ(l->solids[0].state, SOLID_STATE_FALLING);
+    settle();
+    EXPECT_EQ(row(0), 1);
+    EXPECT_EQ(col(0), 5);
+    EXPECT_EQ(gravity_dir, 1);
+}
+
+TEST_F(Solids, ABoxInALitCellFollowsTheBeam) {
+    load({room({}, "player 13 2\nbox 13 5\nbarrel 13 6\nbeam 1 5 ceiling\n")});
+    settle();
+    EXPECT_EQ(row(1), 1);
+    EXPECT_EQ(l->solids[1].gravity, -1);
+    EXPECT_EQ(row(2), 13);
+    EXPECT_EQ(l->solids[2].gravity, 1);
+}
+
 TEST_F(Solids, StackedSolidsFallApartAndLandInOrder) {
     load({room({}, "barrel 2 5\nbox 3 5\nbarrel 4 5\n")});
     settle();
