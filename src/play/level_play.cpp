@@ -62,6 +62,8 @@ void _L_reset_level(void) {
 
 // Reads the actions; false when the frame ends with them.
 static bool _L_read_input(void) {
+    // Back asks whether to quit (the level screen's popup); nothing else
+    // happens in that frame.
     if (input_is_pressed_nav(INPUT_NAV_BACK)) return false;
     if (input_is_pressed_game(INPUT_GAME_RESET)) {
         _L_reset_level();
