@@ -2,6 +2,7 @@
 
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "play/level_play.h"
 
 bool L_init_level(uint8_t index) {
     L_end_level();
@@ -12,5 +13,6 @@ bool L_init_level(uint8_t index) {
         L_end_level();
         return false;
     }
+    _L_init_play_state();
     return true;
 }

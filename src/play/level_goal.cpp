@@ -1,0 +1,83 @@
+// The end of a level: the result is recorded and saved, the pack total counts
+// up on the level-complete overlay, and play moves on.
+#include "app/game.h"
+#include "data/level.h"
+#include "data/levelpack.h"
+#include "data/savegame.h"
+#include "platform/audio.h"
+#include "play/level_play.h"
+
+static constexpr std::uint32_t COUNT_UP_MAX_MOVES = 1000;
+
+// Whole seconds between two steps of the count-up: 2 / moves, truncated.
+static float _L_par_interval(void) {
+    return l->moves == 0 ? 0.0f : static_cast<float>(2u / l->moves);
+}
+
+// The pack's running total: the par of every level won so far, in order,
+// up to the first level never won, leaving out the level just played.
+static std::uint32_t _L_pack_total_without(int own) {
+    std::uint32_t total = 0;
+    for (int i = 0; i < lp->level_count; i++) {
+        if (i == own) continue;
+        if (lp->entries[i].par == 0) break;
+        total += lp->entries[i].par;
+    }
+    return total;
+}
+
+void _L_goal_sequence(void) {
+    const int own = lp->current_level;
+    const std::uint32_t moves = l->moves;
+    std::uint32_t best = 0;
+    if (own < lp->level_count) {
+        LevelpackEntry &entry = lp->entries[own];
+        best = entry.par;
+        if (moves < best || best == 0) entry.par = moves;
+    }
+    SV_write(lp);
+
+    goal_reached = true;
+    audio_pause_music();
+    audio_fx_play(FX_END_LEVEL);
+
+    goal_reached_par_interval_ttl = _L_par_interval();
+    goal_reached_final_ttl = 5.5f;
+    goal_reached_par_display = _L_pack_total_without(own);
+    if (best != 0 && moves >= best) {
+        goal_reached_total_par_display = best + goal_reached_par_display;
+    } else {
+        goal_reached_total_par_display = moves + goal_reached_par_display;
+        goal_reached_new_record = moves < best;
+    }
+    if (moves > COUNT_UP_MAX_MOVES) goal_reached_par_display = goal_reached_total_par_display;
+}
+
+void _L_update_level_goal_reached(void) {
+    if (goal_reached_par_display < goal_reached_total_par_display) {
+        goal_reached_par_interval_ttl -= delta;
+        if (goal_reached_par_interval_ttl <= 0.0f) {
+            goal_reached_par_interval_ttl = _L_par_interval();
+            goal_reached_par_display++;
+        }
+        return;
+    }
+
+    goal_reached_blink_ttl -= delta;
+    if (goal_reached_blink_ttl <= 0.0f) {
+        goal_reached_blink_ttl = 0.5f;
+        goal_reached_blink_visible = !goal_reached_blink_visible;
+    }
+    goal_reached_final_ttl -= delta;
+    if (goal_reached_final_ttl > 0.0f) return;
+    // The screen changes at the start of the next frame; until then ask only once.
+    if (game_status_force_reload || game_status_new != GAME_STATUS_LEVEL) return;
+    if (lp->current_level + 1 < lp->level_count) {
+        audio_resume_music();
+        lp->current_level++;
+        game_status_force_reload = true;
+        game_status_new = GAME_STATUS_LEVEL;
+    } else {
+        game_status_new = GAME_STATUS_GAME_OVER;
+    }
+}

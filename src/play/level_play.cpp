@@ -1,0 +1,138 @@
+#include "play/level_play.h"
+
+#include "app/game.h"
+#include "data/level.h"
+#include "data/levelpack.h"
+#include "level_view/master_animation.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "play/cells.h"
+#include "play/level_init.h"
+#include "play/marker.h"
+#include "play/solid.h"
+
+bool goal_activated;
+bool goal_activated_previous;
+std::uint8_t boxes_on_goal;
+bool goal_reached;
+float goal_reached_par_interval_ttl;
+float goal_reached_final_ttl;
+std::uint32_t goal_reached_par_display;
+std::uint32_t goal_reached_total_par_display;
+bool goal_reached_new_record;
+float goal_reached_blink_ttl;
+bool goal_reached_blink_visible;
+
+void _L_init_play_state(void) {
+    gravity_dir = 1;
+    gravity_switched = false;
+    switch_plate_pressed = false;
+    keycard_in_inventory = false;
+    keycard_activated = false;
+    goal_activated = false;
+    goal_activated_previous = false;
+    goal_reached = false;
+    goal_reached_new_record = false;
+    next_action_queued = false;
+    goal_reached_blink_ttl = 0.5f;
+    goal_reached_blink_visible = true;
+    marker_init_level();
+    _L_grid_update();
+    L_beams_update();
+    L_draw_master_animation_init(MASTER_ANIMATION_NONE);
+}
+
+bool L_enter(void) {
+    if (lp == nullptr) return false;
+    return L_init_level(lp->current_level);
+}
+
+void L_leave(void) {
+    if (l != nullptr) L_end_level();
+}
+
+void _L_reset_level(void) {
+    if (goal_reached || lp == nullptr) return;
+    audio_fx_play(FX_RESET);
+    if (l != nullptr) L_end_level();
+    // The same raw data loaded a moment ago; should it fail now, leave rather
+    // than hold a screen with no level on it.
+    if (!L_init_level(lp->current_level)) game_status_new = GAME_STATUS_MENU;
+}
+
+// Reads the actions; false when the frame ends with them.
+static bool _L_read_input(void) {
+    // Back asks whether to quit (the level screen's popup); nothing else
+    // happens in that frame.
+    if (input_is_pressed_nav(INPUT_NAV_BACK)) return false;
+    if (input_is_pressed_game(INPUT_GAME_RESET)) {
+        _L_reset_level();
+        return false;
+    }
+    if (input_is_pressed_game(INPUT_GAME_ACTION)) next_action_queued = true;
+    if (input_is_down_game(INPUT_GAME_LEFT))
+        next_direction_requested = -1;
+    else if (input_is_down_game(INPUT_GAME_RIGHT))
+        next_direction_requested = 1;
+    else
+        next_direction_requested = 0;
+    return true;
+}
+
+static void _L_update_exit(void) {
+    goal_activated_previous = goal_activated;
+    goal_activated = l->goal_boxes_count == boxes_on_goal;
+    if (goal_activated == goal_activated_previous) return;
+    audio_fx_play(goal_activated ? FX_EXIT_OPEN : FX_EXIT_CLOSES);
+    L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
+}
+
+// Plates and the keycard act only between motions. True when the gates changed.
+static bool _L_update_markers(void) {
+    if (solid_something_no_idle()) return false;
+    const bool plates = marker_update_switch_plates();
+    const bool keycard = marker_check_keycard_was_activated_now();
+    if (plates) {
+        audio_fx_play(FX_SWITCH);
+        L_draw_master_animation_init(MASTER_ANIMATION_SWITCH_PLATE);
+    } else if (keycard) {
+        L_draw_master_animation_init(MASTER_ANIMATION_KEYCARD);
+    }
+    if (!plates && !keycard) return false;
+    _L_grid_update();
+    L_beams_update();
+    return true;
+}
+
+void _L_update_level_regular(void) {
+    if (!_L_read_input()) return;
+    if (L_draw_master_animation_active_any()) return;
+
+    boxes_on_goal = 0;
+    for (int i = 0; i < l->solids_count; i++) {
+        solid_update(i);
+        if (l->solids[i].on_goal) boxes_on_goal++;
+    }
+    gravity_switched = false;
+
+    _L_update_exit();
+    if (_L_update_markers()) return;
+
+    bool exit_reached = false;
+    bool switch_gravity = false;
+    solid_check_player(&exit_reached, &switch_gravity);
+    if (exit_reached) {
+        _L_goal_sequence();
+    } else if (switch_gravity) {
+        gravity_dir = static_cast<std::int8_t>(-gravity_dir);
+        gravity_switched = true;
+    }
+}
+
+void L_update_level(void) {
+    if (l == nullptr || lp == nullptr) return;
+    if (goal_reached)
+        _L_update_level_goal_reached();
+    else
+        _L_update_level_regular();
+}

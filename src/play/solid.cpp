@@ -1,0 +1,217 @@
+#include "play/solid.h"
+
+#include "app/game.h"
+#include "platform/audio.h"
+#include "play/level_play.h"
+
+std::int8_t gravity_dir = 1;
+bool gravity_switched;
+std::int8_t next_direction_requested;
+bool next_action_queued;
+bool keycard_in_inventory;
+bool keycard_activated;
+
+static constexpr int GRID_ROWS = 15;
+static constexpr int GRID_COLS = 20;
+static constexpr float CELL = 48.0f;
+static constexpr float FALL_ACCEL = 100.0f;    // pixels per frame, per second of falling
+static constexpr float FALL_SPEED_MAX = 24.0f; // half a cell: a fall never skips a cell
+static constexpr float STEP_SPEED = 300.0f;    // pixels per second
+static constexpr std::uint32_t MOVES_MAX = 9999;
+
+static bool _solid_cell_inside(int row, int col) {
+    return row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS;
+}
+
+bool _solid_get_id(int row, int col, int skip, int *index) {
+    for (int i = 0; i < l->solids_count; i++) {
+        if (i == skip) continue;
+        const Vector2 p = l->solids[i].position;
+        if (L_position_row(p) == row && L_position_col(p) == col) {
+            *index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool _solid_cell_is_firm(int row, int col, std::int8_t gravity, int skip) {
+    if (!_solid_cell_inside(row, col)) return true;
+    const std::uint8_t code = l->grid[row][col];
+    if (code >= CELL_FLOOR_1 && code <= CELL_FLOOR_KEYCARD_FULL_OP) return true;
+    if (gravity == 1 && code == CELL_FLOOR_UP) return true;
+    if (gravity == -1 && code == CELL_FLOOR_DOWN) return true;
+    int other;
+    return _solid_get_id(row, col, skip, &other);
+}
+
+static bool _solid_is_supported(int index) {
+    const Solid &s = l->solids[index];
+    return _solid_cell_is_firm(L_position_row(s.position) + s.gravity, L_position_col(s.position),
+                               s.gravity, index);
+}
+
+void _solid_check_set_beams_gravity_dir(Solid *solid) {
+    const int row = L_position_row(solid->position);
+    const int col = L_position_col(solid->position);
+    if (row < 0 || row >= GRID_ROWS) return;
+    for (int i = 0; i < l->gravity_beams_count; i++) {
+        const GravityBeam &b = l->gravity_beams[i];
+        if (L_position_col(b.position) == col && b.lit[row]) {
+            solid->gravity = b.dir;
+            return;
+        }
+    }
+}
+
+static void _solid_update_falling(int index, int col) {
+    Solid &s = l->solids[index];
+    const float accel = FALL_ACCEL * static_cast<float>(s.gravity) * delta;
+    s.speed_y = gravity_switched ? accel : s.speed_y + accel;
+    if (s.speed_y > FALL_SPEED_MAX) s.speed_y = FALL_SPEED_MAX;
+    if (s.speed_y < -FALL_SPEED_MAX) s.speed_y = -FALL_SPEED_MAX;
+    s.position.y += s.speed_y;
+    // The leading edge: the lower one when falling down, the upper one when falling up.
+    const int lead = s.gravity == 1 ? static_cast<int>(s.position.y / CELL)
+                                    : static_cast<int>((s.position.y - CELL) / CELL);
+    if (_solid_cell_is_firm(lead, col, s.gravity, index)) {
+        s.position.y = static_cast<float>(lead - s.gravity) * CELL + CELL;
+        s.speed_y = 0.0f;
+        s.state = SOLID_STATE_IDLE;
+    }
+}
+
+static void _solid_update_moving(int index) {
+    Solid &s = l->solids[index];
+    const bool arriving = (s.move_dir == 1 && s.position.x < s.target_x) ||
+                          (s.move_dir == -1 && s.position.x > s.target_x);
+    if (arriving) {
+        // Whole pixels only, as the step always has been; at 60 frames per
+        // second this is 5 pixels a frame.
+        const float advance = static_cast<float>(
+            static_cast<int>(STEP_SPEED * static_cast<float>(s.move_dir) * delta));
+        s.position.x += advance;
+        if ((s.move_dir == 1 && s.position.x > s.target_x) ||
+            (s.move_dir == -1 && s.position.x < s.target_x))
+            s.position.x = s.target_x;
+        return;
+    }
+    s.move_dir = 0;
+    _solid_check_set_beams_gravity_dir(&s);
+    s.state = _solid_is_supported(index) ? SOLID_STATE_IDLE : SOLID_STATE_FALLING;
+}
+
+static void _solid_update_idle(int index) {
+    Solid &s = l->solids[index];
+    if (!_solid_is_supported(index)) {
+        s.state = SOLID_STATE_FALLING;
+    } else if (s.move_dir != 0) {
+        s.target_x = s.position.x + CELL * static_cast<float>(s.move_dir);
+        s.state = SOLID_STATE_MOVING;
+    }
+}
+
+static bool _solid_on_goal(const Solid &s) {
+    const int row = L_position_row(s.position);
+    const int col = L_position_col(s.position);
+    for (int i = 0; i < l->goals_count; i++)
+        if (L_position_row(l->goals[i]) == row && L_position_col(l->goals[i]) == col) return true;
+    return false;
+}
+
+void solid_update(int index) {
+    if (l == nullptr || index < 0 || index >= l->solids_count) return;
+    Solid &s = l->solids[index];
+    const int col = L_position_col(s.position);
+
+    s.gravity = gravity_dir;
+    // A stepping player keeps the global gravity until the step ends.
+    if (!(s.type == SOLID_PLAYER && s.state == SOLID_STATE_MOVING))
+        _solid_check_set_beams_gravity_dir(&s);
+
+    switch (s.state) {
+    case SOLID_STATE_FALLING:
+        _solid_update_falling(index, col);
+        break;
+    case SOLID_STATE_MOVING:
+        _solid_update_moving(index);
+        break;
+    default:
+        _solid_update_idle(index);
+        break;
+    }
+
+    // A box keeps its goal while it travels, until it rests somewhere else.
+    if (s.type == SOLID_BOX && s.state == SOLID_STATE_IDLE) s.on_goal = _solid_on_goal(s) ? 1 : 0;
+}
+
+bool solid_something_no_idle(void) {
+    if (l == nullptr) return false;
+    for (int i = 0; i < l->solids_count; i++)
+        if (l->solids[i].state != SOLID_STATE_IDLE) return true;
+    return false;
+}
+
+bool _solid_check_move(int index, std::int8_t dir) {
+    Solid &m = l->solids[index];
+    const int row = L_position_row(m.position);
+    const int col = L_position_col(m.position) + dir;
+    if (!_solid_cell_inside(row, col) || l->grid[row][col] >= 6) return false;
+    int other;
+    if (_solid_get_id(row, col, index, &other)) {
+        // Only the player pushes, and a pushed solid pushes nothing in turn.
+        if (m.type != SOLID_PLAYER) return false;
+        if (!_solid_check_move(other, dir)) return false;
+        audio_fx_play(FX_PUSH);
+    }
+    m.move_dir = dir;
+    m.facing = dir;
+    return true;
+}
+
+static bool _solid_player_in(const Solid &p, Vector2 where) {
+    return L_position_row(p.position) == L_position_row(where) &&
+           L_position_col(p.position) == L_position_col(where);
+}
+
+static void _solid_player_action(const Solid &p, bool *switch_gravity) {
+    next_action_queued = false;
+    for (int i = 0; i < l->gravity_switches_count; i++) {
+        if (_solid_player_in(p, l->gravity_switches[i].position)) {
+            audio_fx_play(gravity_dir == -1 ? FX_GRAVITY_DOWN : FX_GRAVITY_UP);
+            *switch_gravity = true;
+            return;
+        }
+    }
+    if (keycard_in_inventory && _solid_player_in(p, l->keycard_reader)) {
+        audio_fx_play(FX_KEYCARD);
+        keycard_activated = true;
+    }
+}
+
+void solid_check_player(bool *exit_reached, bool *switch_gravity) {
+    if (l == nullptr) return;
+    int pi = -1;
+    for (int i = 0; i < l->solids_count && pi < 0; i++)
+        if (l->solids[i].type == SOLID_PLAYER) pi = i;
+    if (pi < 0) return;
+    Solid &p = l->solids[pi];
+
+    if (goal_activated && p.state == SOLID_STATE_IDLE && _solid_player_in(p, l->exit)) {
+        // The level ends here: a step booked now would be counted but never made.
+        *exit_reached = true;
+        return;
+    }
+    if (next_direction_requested != 0 && !solid_something_no_idle()) {
+        if (_solid_check_move(pi, next_direction_requested) && l->moves < MOVES_MAX) l->moves++;
+        return;
+    }
+    if (next_action_queued && p.state == SOLID_STATE_IDLE) {
+        _solid_player_action(p, switch_gravity);
+        return;
+    }
+    if (!keycard_in_inventory && _solid_player_in(p, l->keycard)) {
+        audio_fx_play(FX_KEYCARD_PICK);
+        keycard_in_inventory = true;
+    }
+}

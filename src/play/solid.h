@@ -1,0 +1,27 @@
+// Solids: the player, boxes and barrels. Gravity, horizontal steps, pushing,
+// and the player's own decisions each frame.
+#pragma once
+
+#include <cstdint>
+
+#include "data/level.h"
+
+extern std::int8_t gravity_dir;              // +1 down, -1 up
+extern bool gravity_switched;                // gravity flipped since the last pass over the solids
+extern std::int8_t next_direction_requested; // -1, 0 or +1: the direction held this frame
+extern bool next_action_queued;              // the action waits until the player can carry it out
+extern bool keycard_in_inventory;
+extern bool keycard_activated;
+
+void solid_update(int index);
+// Both outputs must be cleared by the caller.
+void solid_check_player(bool *exit_reached, bool *switch_gravity);
+bool solid_something_no_idle(void);
+
+bool _solid_check_move(int index, std::int8_t dir);
+bool _solid_get_id(int row, int col, int skip, int *index);
+void _solid_check_set_beams_gravity_dir(Solid *solid);
+
+// Cells beyond the 15 x 20 grid are firm, so no rule ever reads or moves a
+// solid outside it.
+bool _solid_cell_is_firm(int row, int col, std::int8_t gravity, int skip);

@@ -1,0 +1,125 @@
+#include "sim_run.h"
+
+#include "app/game.h"
+#include "data/level.h"
+#include "data/levelpack.h"
+#include "level_view/master_animation.h"
+#include "platform/input.h"
+#include "play/level_play.h"
+#include "play/marker.h"
+#include "play/solid.h"
+#include "rl_test.h"
+
+bool sim_moves_valid(const std::string &moves) {
+    for (char c : moves)
+        if (c != 'L' && c != 'R' && c != 'A' && c != ' ') return false;
+    return true;
+}
+
+bool sim_start_level(int index) {
+    if (lp == nullptr || index < 0 || index >= lp->level_count) return false;
+    lp->current_level = static_cast<std::uint8_t>(index);
+    if (!L_enter()) return false;
+    // What the level screen's draw set-up does on entry.
+    L_draw_master_animation_clear();
+    return true;
+}
+
+// Everything a frame can change, flattened, to tell a frame in which nothing
+// changed from one in which something did.
+static std::vector<float> _sim_snapshot(void) {
+    std::vector<float> s;
+    for (int i = 0; i < l->solids_count; i++) {
+        const Solid &o = l->solids[i];
+        s.insert(s.end(), {o.position.x, o.position.y, o.speed_y, float(o.state), float(o.on_goal),
+                           float(o.move_dir), float(o.gravity), o.target_x});
+    }
+    for (const auto &row : l->grid)
+        for (std::uint8_t cell : row)
+            s.push_back(cell);
+    for (int b = 0; b < l->gravity_beams_count; b++)
+        for (std::uint8_t lit : l->gravity_beams[b].lit)
+            s.push_back(lit);
+    s.insert(s.end(), {float(gravity_dir), float(keycard_in_inventory), float(keycard_activated),
+                       float(switch_plate_pressed), float(goal_activated), float(goal_reached),
+                       float(next_action_queued), float(l->moves),
+                       float(L_master_animation_frames_left), L_master_animation_count});
+    return s;
+}
+
+struct SimPlayer {
+    SimResult result;
+    int frames_without_rest = 0;
+    bool stopped = false; // won or restless
+};
+
+static void _sim_key(int key, bool down) { RLT_PushKey(key, down); }
+
+// One frame of the level screen. Answers whether the level was at rest in it.
+static bool _sim_frame(SimPlayer *p) {
+    const std::vector<float> before = _sim_snapshot();
+    RLT_PollInput();
+    delta = SIM_FRAME_TIME;
+    L_update_level();
+    _L_draw_master_animation_update();
+    p->result.frames++;
+
+    const bool rest = l != nullptr && !solid_something_no_idle() &&
+                      !L_draw_master_animation_active_any() && before == _sim_snapshot();
+    p->frames_without_rest = rest ? 0 : p->frames_without_rest + 1;
+    if (goal_reached) {
+        p->result.won = true;
+        p->stopped = true;
+    } else if (p->frames_without_rest >= SIM_RESTLESS_FRAMES) {
+        p->result.restless = true;
+        p->stopped = true;
+    }
+    return rest;
+}
+
+static void _sim_settle(SimPlayer *p) {
+    while (!p->stopped && !_sim_frame(p)) {
+    }
+}
+
+// Holds the direction until a step is booked or a frame at rest books none.
+static void _sim_step(SimPlayer *p, int key, int index) {
+    const std::uint32_t moves_before = l->moves;
+    _sim_key(key, true);
+    while (!p->stopped) {
+        const bool rest = _sim_frame(p);
+        if (l->moves != moves_before) break;
+        if (rest) {
+            p->result.blocked.push_back(index);
+            break;
+        }
+    }
+    _sim_key(key, false);
+}
+
+static void _sim_action(SimPlayer *p) {
+    const int key = input_game_keyboard[INPUT_GAME_ACTION];
+    _sim_key(key, true);
+    _sim_frame(p);
+    _sim_key(key, false);
+}
+
+SimResult sim_play(const std::string &moves) {
+    SimPlayer p;
+    if (l == nullptr) return p.result;
+    _sim_settle(&p);
+    int index = 0;
+    for (char c : moves) {
+        if (c == ' ') continue;
+        if (p.stopped) break;
+        if (c == 'A')
+            _sim_action(&p);
+        else
+            _sim_step(&p, input_game_keyboard[c == 'L' ? INPUT_GAME_LEFT : INPUT_GAME_RIGHT],
+                      index);
+        _sim_settle(&p);
+        index++;
+    }
+    p.result.moves = l->moves;
+    return p.result;
+}
