@@ -66,10 +66,11 @@ def fade_edges(x, fade_in=0.002, fade_out=0.01):
     n = len(x)
     fi = min(samples(fade_in), n)
     fo = min(samples(fade_out), n)
+    shape = (-1, 1) if x.ndim == 2 else (-1,)
     if fi > 0:
-        x[:fi] *= np.linspace(0.0, 1.0, fi, endpoint=False)
+        x[:fi] *= np.linspace(0.0, 1.0, fi, endpoint=False).reshape(shape)
     if fo > 0:
-        x[n - fo:] *= np.linspace(1.0, 0.0, fo)
+        x[n - fo:] *= np.linspace(1.0, 0.0, fo).reshape(shape)
     return x
 
 
@@ -112,11 +113,13 @@ def make_table(wave_name, freq, cutoff, slope=2.0):
 
 
 def table_read(table, phase_cycles):
-    pos = (phase_cycles % 1.0) * TABLE_SIZE
+    pos = phase_cycles * TABLE_SIZE
+    pos %= TABLE_SIZE
     i0 = pos.astype(np.int64)
-    frac = pos - i0
-    i0 %= TABLE_SIZE
-    return table[i0] * (1.0 - frac) + table[(i0 + 1) % TABLE_SIZE] * frac
+    pos -= i0
+    ext = np.append(table, table[0])
+    a = ext[i0]
+    return a + (ext[i0 + 1] - a) * pos
 
 
 def phase_of(freq, n, phase0=0.0):
