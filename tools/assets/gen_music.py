@@ -62,6 +62,10 @@ def parse_score(path):
         if raw[0].isspace():
             if current is None:
                 raise ValueError(f"{path}: bar line outside a pattern: {line!r}")
+            if words == ["="]:
+                words = list(current["bars"][-1])
+            elif words == ["_"]:
+                words = ["."]
             current["bars"].append(words)
             continue
         current = None
@@ -131,7 +135,7 @@ def pattern_events(pattern, inst, bar_s, swing):
                 i += 1
                 continue
             offset = b * bar_s + i * step_s
-            if swing and steps >= 8 and i % 2 == 1:
+            if swing and steps == 16 and i % 2 == 1:
                 offset += swing * step_s
             if drum:
                 events.append((offset, step_s, None, vel0 * DRUM_VELOCITY[tok]))
