@@ -5,6 +5,7 @@ its own start, length, envelope and sweep; the sum is brought to the effect's
 loudness and written as 16-bit mono WAV at 44.1 kHz.
 """
 import pathlib
+import re
 import sys
 
 import numpy as np
@@ -33,7 +34,7 @@ def parse(path):
     KIND key=value ...; '#' starts a comment."""
     effects = []
     for raw in path.read_text().splitlines():
-        line = raw.split("#", 1)[0].rstrip()
+        line = re.sub(r"(^|\s)#.*$", "", raw).rstrip()
         if not line.strip():
             continue
         words = line.split()
