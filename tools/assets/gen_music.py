@@ -227,6 +227,8 @@ def render_song(score, song, circular, tail, cache):
         if "low" in inst or "high" in inst:
             track = synth.fft_filter(track, inst.get("low"), inst.get("high"), circular=circular)
         st = synth.pan_stereo(track, inst.get("pan", 0.0))
+        if inst.get("width", 0.0) > 0.0:
+            st = synth.widen(st, inst["width"], circular)
         dry += st
         rev_send += st * inst.get("reverb", 0.0)
         echo_send += st * inst.get("echo", 0.0)

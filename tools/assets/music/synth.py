@@ -285,6 +285,19 @@ def pan_stereo(x, pan):
     return np.stack([x * np.cos(a), x * np.sin(a)], axis=1) * np.sqrt(2.0)
 
 
+def widen(st, ms, circular):
+    """Spreads a centred part across the stereo field: the right channel
+    hears the sound a few milliseconds late, which the ear takes for width."""
+    d = samples(ms / 1000.0)
+    out = st.copy()
+    if circular:
+        out[:, 1] = np.roll(st[:, 1], d)
+    else:
+        out[d:, 1] = st[:-d, 1]
+        out[:d, 1] = 0.0
+    return out
+
+
 # ---------------------------------------------------------------- levels
 
 
