@@ -69,9 +69,6 @@ def lead(p, freq, gate, phase_seed):
     vib = (p.get("vib", 5.0), p.get("vibdepth", 12.0), p.get("vibdelay", 0.25))
     x = synth.table_voice(p.get("wave", "triangle"), freq, n, p.get("cutoff", 2000.0),
                           p.get("cutoff2", 2000.0), None, vib=vib)
-    if p.get("breath", 0.0) > 0.0:
-        air = synth.fft_filter(synth.noise(n, phase_seed), low=freq * 2, high=freq * 6)
-        x = x + p["breath"] * air / (np.std(air) + 1e-9) * 0.3
     return x * _env(p, n, gate)
 
 

@@ -147,21 +147,10 @@ def table_voice(wave_name, freq, n, cutoff_dark, cutoff_bright, bright_env, phas
     return dark + (bright - dark) * bright_env
 
 
-def fm_voice(freq, n, ratio, index_env, feedback_ratio=None, phase0=0.0, vib=None):
-    f = freq if vib is None else vibrato(freq, n, *vib)
-    ph = phase_of(f, n, phase0)
-    mod = np.sin(TAU * ph * ratio)
-    if feedback_ratio is not None:
-        mod = mod + 0.5 * np.sin(TAU * ph * feedback_ratio)
-    return np.sin(TAU * ph + index_env * mod)
-
-
-def sweep_voice(wave_name, f0, f1, n, shape="exp", cutoff=8000.0):
-    """Pitch sweep for effects: the wavetable is built for the highest pitch
-    so the sweep never aliases."""
-    f = curve(n, f0, f1, shape)
-    table = make_table(wave_name, max(f0, f1), cutoff)
-    return table_read(table, phase_of(f, n))
+def fm_voice(freq, n, ratio, index_env):
+    """Two-operator FM: a sine carrier bent by a sine at ratio times its pitch."""
+    ph = phase_of(freq, n)
+    return np.sin(TAU * ph + index_env * np.sin(TAU * ph * ratio))
 
 
 # ---------------------------------------------------------------- noise and filters
