@@ -52,8 +52,10 @@ static bool write_all(int fd, const unsigned char *bytes, size_t size) {
 
 static bool save_atomically(const char *fileName, const void *data, size_t size) {
     if (fileName == nullptr || fileName[0] == '\0' || (data == nullptr && size > 0)) return false;
-    std::string tmp = std::string(fileName) + ".tmpXXXXXX";
-    int fd = mkstemp(tmp.data());
+    // One fixed temporary name per file: a save cut short leaves at most one
+    // stale temporary beside it, which the next save reuses.
+    std::string tmp = std::string(fileName) + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = write_all(fd, static_cast<const unsigned char *>(data), size);
     ok = ok && fchmod(fd, 0644) == 0;

@@ -31,6 +31,11 @@ void RLT_SetGamepadConnected(bool connected); // a virtual gamepad 0
 void RLT_PushGamepadButton(int button, bool down);
 void RLT_PushGamepadAxis(int axis, float value);
 void RLT_PushCloseRequest(void); // as if the window manager's close button was clicked
+// A mouse move in window pixels, as the windowing system reports it; the
+// layer maps it to logical pixels like a real one.
+void RLT_PushWindowMouseMove(float x, float y);
+// Resizes the window as a user dragging its border would.
+void RLT_SetWindowSize(int width, int height);
 // Runs one input poll now, as EndDrawing does at its end.
 void RLT_PollInput(void);
 
@@ -43,3 +48,23 @@ bool RLT_SaveScreenshotPNG(const char *fileName);
 // Audio introspection for tests: how many sample frames of a music stream
 // have been fed to the mixer so far.
 unsigned long long RLT_GetMusicFramesFed(Music music);
+
+// Audio driven by the caller: while manual, the device mixes no music and
+// music advances only through RLT_MixMusic, which writes `frames` stereo float
+// frames (44100 Hz) of every playing music stream into out.
+void RLT_SetAudioManual(bool manual);
+void RLT_MixMusic(float *out, int frames);
+
+// Where the logical frame sits on the screen, in screen pixels (the window's
+// position plus its letterboxed frame), for checking real screenshots.
+Rectangle RLT_GetFrameScreenRect(void);
+
+// The SDL renderer and the SDL texture behind a texture id, for benchmarks
+// that compare the layer with bare SDL calls on the same renderer.
+void *RLT_GetSDLRenderer(void);
+void *RLT_GetSDLTexture(Texture2D texture);
+void *RLT_GetSDLFrameTarget(void); // the logical frame's render target
+
+// The program OpenURL starts (default "xdg-open"), so tests can watch what it
+// receives. NULL restores the default.
+void RLT_SetURLOpener(const char *program);

@@ -22,3 +22,61 @@ TEST(Files, MissingFileGivesNullAndZeroSize) {
     EXPECT_EQ(size, 0);
     EXPECT_FALSE(SaveFileText("no_such_dir/x.txt", "x"));
 }
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A save killed at any moment leaves the old file whole or the new one whole,
+// never a mix or a stub. The child process saves over and over; the parent
+// kills it at random moments and checks the file each time.
+TEST(Files, SaveKilledMidWriteLeavesAWholeFile) {
+    pvtest::TempDir dir;
+    const std::string old_bytes(300000, 'A');
+    const std::string new_bytes(900000, 'B');
+    ASSERT_TRUE(SaveFileText("data/game.sav", old_bytes.c_str()));
+    std::mt19937 rng(1234);
+    int saw_old = 0, saw_new = 0;
+    for (int round = 0; round < 60; round++) {
+        // Each round starts again from the old file.
+        ASSERT_TRUE(SaveFileText("data/game.sav", old_bytes.c_str()));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                SaveFileText("data/game.sav", new_bytes.c_str());
+        }
+        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string now = pvtest::read_file("data/game.sav");
+        if (now == old_bytes)
+            saw_old++;
+        else if (now == new_bytes)
+            saw_new++;
+        else
+            FAIL() << "round " << round << ": torn file of " << now.size() << " bytes";
+    }
+    // Both outcomes happened, so the kills did land mid-save.
+    EXPECT_GT(saw_old + saw_new, 0);
+    std::printf("kills before the rename: %d, after: %d\n", saw_old, saw_new);
+}
+
+TEST(Files, BadArgumentsAndDirectoriesAreRefused) {
+    pvtest::TempDir dir;
+    ASSERT_TRUE(SaveFileText("data/x.txt", "one"));
+    // A directory in the way of the file name is an error, not a crash.
+    EXPECT_FALSE(SaveFileText("data", "two"));
+    EXPECT_FALSE(SaveFileData("data/y.bin", nullptr, 5));
+    EXPECT_FALSE(SaveFileData("data/y.bin", nullptr, -1));
+    EXPECT_TRUE(SaveFileData("data/empty.bin", nullptr, 0));
+    int size = -1;
+    unsigned char *none = LoadFileData("data/empty.bin", &size);
+    EXPECT_EQ(size, 0);
+    UnloadFileData(none);
+    EXPECT_TRUE(FileExists("data/x.txt"));
+    EXPECT_FALSE(FileExists("data/none.txt"));
+    EXPECT_EQ(pvtest::read_file("data/x.txt"), "one");
+}

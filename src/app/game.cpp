@@ -1,0 +1,172 @@
+#include "app/game.h"
+
+#include "app/config.h"
+#include "app/intro.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "raylib.h"
+#include "ui/ux_assets.h"
+
+uint8_t game_status = GAME_STATUS_NONE;
+uint8_t game_status_new = GAME_STATUS_MENU;
+uint8_t game_status_prev = GAME_STATUS_NONE;
+bool game_status_force_reload = false;
+bool close_game = false;
+float delta = 0;
+
+static GameScreen _game_screens[GAME_STATUS_COUNT] = {};
+static Config _game_config = {false, true, true};
+// The configuration file must be written at the end of this frame.
+static bool _game_config_dirty = false;
+
+// The track each screen starts once it is up.
+static constexpr uint8_t _game_music[GAME_STATUS_COUNT] = {
+    MUSIC_NONE, MUSIC_MENU_INTRO, MUSIC_LEVEL_INTRO, MUSIC_MENU_INTRO, MUSIC_MENU_INTRO,
+};
+
+void game_screen_register(uint8_t status, const GameScreen *screen) {
+    if (status == GAME_STATUS_NONE || status >= GAME_STATUS_COUNT) return;
+    _game_screens[status] = screen != nullptr ? *screen : GameScreen{};
+}
+
+static const GameScreen *_game_screen(uint8_t status) {
+    if (status == GAME_STATUS_NONE || status >= GAME_STATUS_COUNT) return nullptr;
+    return &_game_screens[status];
+}
+
+void hcf() {
+    while (!WindowShouldClose()) {
+        if (input_is_anything_pressed()) return;
+        BeginDrawing();
+        ClearBackground(Color{190, 190, 190, 255});
+        DrawText("Error while loading assets; cannot continue.\nDid you modify or remove the "
+                 "/assets folder?\n\nPress any key to close",
+                 50, 50, 30, BLACK);
+        EndDrawing();
+    }
+}
+
+void game_reset_state() {
+    game_status = GAME_STATUS_NONE;
+    game_status_new = GAME_STATUS_MENU;
+    game_status_prev = GAME_STATUS_NONE;
+    game_status_force_reload = false;
+    close_game = false;
+    delta = 0;
+    _game_config = Config{false, true, true};
+    _game_config_dirty = false;
+    input_reset_gamepad_axis();
+}
+
+static void _game_shutdown_modules() {
+    UX_quit();
+    audio_quit();
+    CloseWindow();
+}
+
+bool game_start() {
+    InitWindow(1536, 816, "Plumvault");
+    game_reset_state();
+    // Written back at once, so a missing or hand-edited file takes the normal form.
+    _game_config = config_load();
+    config_save(_game_config);
+    if (_game_config.fullscreen) ToggleBorderlessWindowed();
+    SetTargetFPS(60);
+    if (!UX_init() || !audio_init()) {
+        hcf();
+        // Textures are released while the window that owns them still exists.
+        _game_shutdown_modules();
+        return false;
+    }
+    // A player who switched music or effects off keeps them off.
+    audio_set_mode(_game_config.music, _game_config.fx);
+    intro_play();
+    return true;
+}
+
+static bool _game_enter(const GameScreen *screen) {
+    if (screen == nullptr || screen->enter == nullptr || !screen->enter()) return false;
+    if (screen->draw_init == nullptr || screen->draw_init()) return true;
+    // The screen is abandoned, never left: release what its enter set up.
+    if (screen->leave != nullptr) screen->leave();
+    return false;
+}
+
+// Leaves the active screen and starts the requested one. False when the menu
+// itself cannot start: the game cannot go on.
+static bool _game_change_screen() {
+    game_status_force_reload = false;
+    game_status_prev = game_status;
+    if (const GameScreen *old = _game_screen(game_status)) {
+        if (old->leave != nullptr) old->leave();
+        if (old->draw_end != nullptr) old->draw_end();
+    }
+    uint8_t target = game_status_new;
+    if (_game_enter(_game_screen(target))) {
+        audio_music_play(_game_music[target]);
+        game_status = target;
+        return true;
+    }
+    if (target == GAME_STATUS_MENU) {
+        hcf();
+        return false;
+    }
+    // One frame with no screen, then the menu.
+    game_status = GAME_STATUS_NONE;
+    game_status_new = GAME_STATUS_MENU;
+    return true;
+}
+
+// Answers whether a screen ran this frame.
+static bool _game_run_screen() {
+    const GameScreen *screen = _game_screen(game_status);
+    if (screen == nullptr) return false;
+    if (screen->update != nullptr) screen->update();
+    if (screen->draw != nullptr) screen->draw();
+    return true;
+}
+
+static void _game_update_settings() {
+    if (audio_update_controls()) {
+        _game_config.music = audio_has_music;
+        _game_config.fx = audio_has_fx;
+        _game_config_dirty = true;
+    }
+    if (input_is_fullscreen_toggle_pressed()) {
+        ToggleBorderlessWindowed();
+        _game_config.fullscreen = !_game_config.fullscreen;
+        _game_config_dirty = true;
+    }
+    if (_game_config_dirty) {
+        _game_config_dirty = false;
+        config_save(_game_config);
+    }
+}
+
+bool game_frame() {
+    delta = GetFrameTime();
+    if (close_game) return false;
+    if (game_status_new != game_status || game_status_force_reload) {
+        if (!_game_change_screen()) return false;
+    }
+    // Input is polled when a frame is presented. A frame with no screen
+    // presents nothing, so it would see the last frame's presses a second
+    // time: one press of the audio action would step the mode twice and a
+    // stick push would lose its edge.
+    bool presented = _game_run_screen();
+    if (presented) input_update_gamepad_axis();
+    audio_update_music();
+    if (presented) _game_update_settings();
+    return true;
+}
+
+void game_shutdown() { _game_shutdown_modules(); }
+
+int game_main() {
+    game_register_screens();
+    if (!game_start()) return 0;
+    while (game_frame()) {
+    }
+    game_shutdown();
+    return 0;
+}

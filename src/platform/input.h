@@ -1,0 +1,66 @@
+// Named game and navigation actions over keyboard, the first gamepad and its
+// left stick, plus the mouse and a few raw queries. Every screen reads input
+// through these functions only.
+#pragma once
+
+#include <cstdint>
+
+enum : uint8_t {
+    INPUT_GAME_RIGHT = 0,
+    INPUT_GAME_LEFT = 1,
+    INPUT_GAME_ACTION = 2,
+    INPUT_GAME_RESET = 3,
+    INPUT_GAME_SPARE_1 = 4,
+    INPUT_GAME_SPARE_2 = 5,
+    INPUT_GAME_COUNT = 6,
+};
+
+enum : uint8_t {
+    INPUT_NAV_UP = 0,
+    INPUT_NAV_RIGHT = 1,
+    INPUT_NAV_DOWN = 2,
+    INPUT_NAV_LEFT = 3,
+    INPUT_NAV_ACCEPT = 4,
+    INPUT_NAV_CANCEL = 5,
+    INPUT_NAV_BACK = 6,
+    INPUT_NAV_MUSIC = 7,
+    INPUT_NAV_SPARE_1 = 8,
+    INPUT_NAV_SPARE_2 = 9,
+    INPUT_NAV_COUNT = 10,
+};
+
+// Key codes and gamepad button numbers of each action, indexed by action.
+extern const int32_t input_game_keyboard[INPUT_GAME_COUNT];
+extern const int32_t input_game_gamepad[INPUT_GAME_COUNT];
+extern const int32_t input_nav_keyboard[INPUT_NAV_COUNT];
+extern const int32_t input_nav_gamepad[INPUT_NAV_COUNT];
+// The only gamepad the game reads.
+inline constexpr int input_gamepad_main = 0;
+
+// Left stick direction now and at the sample before: -1, 0 or +1
+// (left/up negative).
+extern int8_t _input_gamepad_axis_left_right;
+extern int8_t _input_gamepad_axis_prev_left_right;
+extern int8_t _input_gamepad_axis_up_down;
+extern int8_t _input_gamepad_axis_prev_up_down;
+
+bool input_is_pressed_game(uint8_t action);
+// Also true while the stick is held left or right (walking).
+bool input_is_down_game(uint8_t action);
+// Also true in the one frame after the stick left the centre that way.
+bool input_is_pressed_nav(uint8_t action);
+bool input_is_down_nav(uint8_t action);
+bool input_is_released_nav(uint8_t action);
+// A new key or gamepad button press this frame.
+bool input_is_anything_pressed();
+bool input_is_keyboard_key_pressed_or_repeated(int key);
+bool input_is_mouse_pressed(int button);
+bool input_is_mouse_down(int button);
+bool input_is_mouse_released(int button);
+// The full-screen switch (F11).
+bool input_is_fullscreen_toggle_pressed();
+
+// Samples the stick; once a frame, after the screen's update and draw.
+void input_update_gamepad_axis();
+// Centres the stick state, as at start.
+void input_reset_gamepad_axis();

@@ -1,0 +1,836 @@
+// The built-in font: a small bitmap font drawn for this game, so that text
+// can be shown even when no font file can be read (the fatal screen relies on
+// it). Each glyph is 7 pixels to the cap line with 2 rows for descenders,
+// in a 10-pixel line; '#' is ink. Glyphs are listed in order from ' ' to '~'.
+#include "rl_internal.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+static const char *const RL_FONT_ART = R"ART(
+=space
+...
+=!
+#
+#
+#
+#
+#
+.
+#
+="
+#.#
+#.#
+=#
+.#.#.
+.#.#.
+#####
+.#.#.
+#####
+.#.#.
+.#.#.
+=$
+..#..
+.####
+#.#..
+.###.
+..#.#
+####.
+..#..
+=%
+##...
+##..#
+...#.
+..#..
+.#...
+#..##
+...##
+=&
+.##..
+#..#.
+#.#..
+.#...
+#.#.#
+#..#.
+.##.#
+='
+#
+#
+=(
+..#
+.#.
+#..
+#..
+#..
+.#.
+..#
+=)
+#..
+.#.
+..#
+..#
+..#
+.#.
+#..
+=*
+.....
+..#..
+#.#.#
+.###.
+#.#.#
+..#..
+=+
+.....
+..#..
+..#..
+#####
+..#..
+..#..
+=,
+..
+..
+..
+..
+..
+.#
+.#
+#.
+=-
+....
+....
+....
+####
+=.
+.
+.
+.
+.
+.
+.
+#
+=/
+....#
+....#
+...#.
+..#..
+.#...
+#....
+#....
+=0
+.###.
+#...#
+#..##
+#.#.#
+##..#
+#...#
+.###.
+=1
+..#..
+.##..
+..#..
+..#..
+..#..
+..#..
+.###.
+=2
+.###.
+#...#
+....#
+..##.
+.#...
+#....
+#####
+=3
+####.
+....#
+....#
+.###.
+....#
+....#
+####.
+=4
+...#.
+..##.
+.#.#.
+#..#.
+#####
+...#.
+...#.
+=5
+#####
+#....
+####.
+....#
+....#
+#...#
+.###.
+=6
+..##.
+.#...
+#....
+####.
+#...#
+#...#
+.###.
+=7
+#####
+....#
+...#.
+..#..
+.#...
+.#...
+.#...
+=8
+.###.
+#...#
+#...#
+.###.
+#...#
+#...#
+.###.
+=9
+.###.
+#...#
+#...#
+.####
+....#
+...#.
+.##..
+=:
+.
+.
+#
+.
+.
+#
+=;
+..
+..
+.#
+..
+..
+.#
+.#
+#.
+=<
+...
+..#
+.#.
+#..
+.#.
+..#
+=:=
+....
+....
+####
+....
+####
+=>
+...
+#..
+.#.
+..#
+.#.
+#..
+=?
+.###.
+#...#
+....#
+..##.
+..#..
+.....
+..#..
+=@
+.###.
+#...#
+#.###
+#.#.#
+#.###
+#....
+.###.
+=A
+.###.
+#...#
+#...#
+#####
+#...#
+#...#
+#...#
+=B
+####.
+#...#
+#...#
+####.
+#...#
+#...#
+####.
+=C
+.###.
+#...#
+#....
+#....
+#....
+#...#
+.###.
+=D
+####.
+#...#
+#...#
+#...#
+#...#
+#...#
+####.
+=E
+#####
+#....
+#....
+####.
+#....
+#....
+#####
+=F
+#####
+#....
+#....
+####.
+#....
+#....
+#....
+=G
+.###.
+#...#
+#....
+#.###
+#...#
+#...#
+.####
+=H
+#...#
+#...#
+#...#
+#####
+#...#
+#...#
+#...#
+=I
+###
+.#.
+.#.
+.#.
+.#.
+.#.
+###
+=J
+..###
+...#.
+...#.
+...#.
+...#.
+#..#.
+.##..
+=K
+#...#
+#..#.
+#.#..
+##...
+#.#..
+#..#.
+#...#
+=L
+#....
+#....
+#....
+#....
+#....
+#....
+#####
+=M
+#...#
+##.##
+#.#.#
+#.#.#
+#...#
+#...#
+#...#
+=N
+#...#
+#...#
+##..#
+#.#.#
+#..##
+#...#
+#...#
+=O
+.###.
+#...#
+#...#
+#...#
+#...#
+#...#
+.###.
+=P
+####.
+#...#
+#...#
+####.
+#....
+#....
+#....
+=Q
+.###.
+#...#
+#...#
+#...#
+#.#.#
+#..#.
+.##.#
+=R
+####.
+#...#
+#...#
+####.
+#.#..
+#..#.
+#...#
+=S
+.####
+#....
+#....
+.###.
+....#
+....#
+####.
+=T
+#####
+..#..
+..#..
+..#..
+..#..
+..#..
+..#..
+=U
+#...#
+#...#
+#...#
+#...#
+#...#
+#...#
+.###.
+=V
+#...#
+#...#
+#...#
+#...#
+#...#
+.#.#.
+..#..
+=W
+#...#
+#...#
+#...#
+#.#.#
+#.#.#
+#.#.#
+.#.#.
+=X
+#...#
+#...#
+.#.#.
+..#..
+.#.#.
+#...#
+#...#
+=Y
+#...#
+#...#
+.#.#.
+..#..
+..#..
+..#..
+..#..
+=Z
+#####
+....#
+...#.
+..#..
+.#...
+#....
+#####
+=[
+###
+#..
+#..
+#..
+#..
+#..
+###
+=\
+#....
+#....
+.#...
+..#..
+...#.
+....#
+....#
+=]
+###
+..#
+..#
+..#
+..#
+..#
+###
+=^
+..#..
+.#.#.
+#...#
+=_
+.....
+.....
+.....
+.....
+.....
+.....
+.....
+#####
+=`
+#.
+.#
+=a
+.....
+.....
+.###.
+....#
+.####
+#...#
+.####
+=b
+#....
+#....
+####.
+#...#
+#...#
+#...#
+####.
+=c
+....
+....
+.###
+#...
+#...
+#...
+.###
+=d
+....#
+....#
+.####
+#...#
+#...#
+#...#
+.####
+=e
+.....
+.....
+.###.
+#...#
+#####
+#....
+.###.
+=f
+..##
+.#..
+####
+.#..
+.#..
+.#..
+.#..
+=g
+.....
+.....
+.####
+#...#
+#...#
+#...#
+.####
+....#
+.###.
+=h
+#....
+#....
+####.
+#...#
+#...#
+#...#
+#...#
+=i
+#
+.
+#
+#
+#
+#
+#
+=j
+..#
+...
+..#
+..#
+..#
+..#
+..#
+#.#
+.#.
+=k
+#...
+#...
+#..#
+#.#.
+##..
+#.#.
+#..#
+=l
+#.
+#.
+#.
+#.
+#.
+#.
+.#
+=m
+.....
+.....
+##.#.
+#.#.#
+#.#.#
+#.#.#
+#.#.#
+=n
+.....
+.....
+####.
+#...#
+#...#
+#...#
+#...#
+=o
+.....
+.....
+.###.
+#...#
+#...#
+#...#
+.###.
+=p
+.....
+.....
+####.
+#...#
+#...#
+#...#
+####.
+#....
+#....
+=q
+.....
+.....
+.####
+#...#
+#...#
+#...#
+.####
+....#
+....#
+=r
+....
+....
+#.##
+##..
+#...
+#...
+#...
+=s
+.....
+.....
+.####
+#....
+.###.
+....#
+####.
+=t
+.#..
+.#..
+####
+.#..
+.#..
+.#..
+..##
+=u
+.....
+.....
+#...#
+#...#
+#...#
+#...#
+.####
+=v
+.....
+.....
+#...#
+#...#
+#...#
+.#.#.
+..#..
+=w
+.....
+.....
+#...#
+#...#
+#.#.#
+#.#.#
+.#.#.
+=x
+.....
+.....
+#...#
+.#.#.
+..#..
+.#.#.
+#...#
+=y
+.....
+.....
+#...#
+#...#
+#...#
+#...#
+.####
+....#
+.###.
+=z
+.....
+.....
+#####
+...#.
+..#..
+.#...
+#####
+={
+..#
+.#.
+.#.
+#..
+.#.
+.#.
+..#
+=|
+#
+#
+#
+#
+#
+#
+#
+#
+=}
+#..
+.#.
+.#.
+..#
+.#.
+.#.
+#..
+=~
+.....
+.....
+.#...
+#.#.#
+...#.
+)ART";
+
+static const int RL_FONT_BASE = 10;
+static const int RL_FONT_ROWS = 9; // glyph image height: cap area and descenders
+static const int RL_FONT_TOP = 1;  // empty rows above the cap line
+static const int RL_FONT_FIRST = 32;
+static const int RL_FONT_COUNT = 95;
+
+static Font _rl_default_font;
+
+// Reads the art above into glyph images; false if it is malformed (which a
+// test guards against).
+static bool _rl_parse_art(std::vector<GlyphInfo> &glyphs) {
+    std::vector<std::string> lines;
+    for (const char *p = RL_FONT_ART; *p;) {
+        const char *end = std::strchr(p, '\n');
+        if (end == nullptr) end = p + std::strlen(p);
+        lines.emplace_back(p, end);
+        p = *end ? end + 1 : end;
+    }
+    size_t i = 0;
+    while (i < lines.size()) {
+        if (lines[i].empty()) {
+            i++;
+            continue;
+        }
+        if (lines[i][0] != '=') return false;
+        std::vector<std::string> rows;
+        for (i++; i < lines.size() && !lines[i].empty() && lines[i][0] != '='; i++) {
+            rows.push_back(lines[i]);
+        }
+        if (rows.empty() || rows.size() > RL_FONT_ROWS) return false;
+        int w = static_cast<int>(rows[0].size());
+        GlyphInfo g = {};
+        g.value = RL_FONT_FIRST + static_cast<int>(glyphs.size());
+        g.offsetY = RL_FONT_TOP;
+        g.image = GenImageColor(w, RL_FONT_ROWS, Color{255, 255, 255, 0});
+        for (int y = 0; y < static_cast<int>(rows.size()); y++) {
+            if (static_cast<int>(rows[y].size()) != w) return false;
+            for (int x = 0; x < w; x++) {
+                if (rows[y][x] == '#') ImageDrawPixel(&g.image, x, y, WHITE);
+            }
+        }
+        glyphs.push_back(g);
+    }
+    return glyphs.size() == RL_FONT_COUNT;
+}
+
+Font GetFontDefault(void) {
+    if (_rl_default_font.glyphs == nullptr) {
+        std::vector<GlyphInfo> parsed;
+        if (!_rl_parse_art(parsed)) {
+            for (GlyphInfo &g : parsed)
+                UnloadImage(g.image);
+            return Font{};
+        }
+        auto *glyphs = static_cast<GlyphInfo *>(std::malloc(parsed.size() * sizeof(GlyphInfo)));
+        if (glyphs == nullptr) return Font{};
+        std::memcpy(glyphs, parsed.data(), parsed.size() * sizeof(GlyphInfo));
+        _rl_default_font.glyphs = glyphs;
+        _rl_default_font.glyphCount = RL_FONT_COUNT;
+        _rl_default_font.baseSize = RL_FONT_BASE;
+        _rl_default_font.glyphPadding = 1;
+        Image atlas =
+            GenImageFontAtlas(glyphs, &_rl_default_font.recs, RL_FONT_COUNT, RL_FONT_BASE, 1, 0);
+        UnloadImage(atlas);
+    }
+    // The atlas texture needs a renderer; it is made on first use after the
+    // window opens and dropped with the window.
+    if (_rl_default_font.texture.id == 0 && rl_core.renderer != nullptr) {
+        std::free(_rl_default_font.recs);
+        Image atlas = GenImageFontAtlas(_rl_default_font.glyphs, &_rl_default_font.recs,
+                                        RL_FONT_COUNT, RL_FONT_BASE, 1, 0);
+        _rl_default_font.texture = LoadTextureFromImage(atlas);
+        UnloadImage(atlas);
+    }
+    return _rl_default_font;
+}
+
+bool rl_font_is_default(Font font) {
+    return font.glyphs != nullptr && font.glyphs == _rl_default_font.glyphs;
+}
+
+void rl_font_default_release(void) {
+    UnloadTexture(_rl_default_font.texture);
+    _rl_default_font.texture = Texture2D{};
+}

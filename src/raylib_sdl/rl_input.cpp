@@ -1,0 +1,185 @@
+// Keyboard, mouse and gamepad 0 state as the game queries it. The poll feeds
+// it edges in raylib's codes; "pressed" and "released" last for exactly the
+// frame after the poll that saw them, and a press and release inside one poll
+// still count as one press and one release.
+#include "rl_internal.h"
+
+#include <cstring>
+
+static const int RL_MAX_KEYS = 512;
+static const int RL_MAX_MOUSE = 8;
+static const int RL_MAX_PAD_BUTTONS = 32;
+static const int RL_MAX_PAD_AXES = 8;
+static const int RL_QUEUE = 16;
+
+struct RlEdges {
+    bool down;
+    bool pressed;
+    bool released;
+    bool repeated;
+};
+
+struct RlQueue {
+    int items[RL_QUEUE];
+    int count;
+    int next;
+};
+
+static RlEdges _rl_keys[RL_MAX_KEYS];
+static RlEdges _rl_mouse[RL_MAX_MOUSE];
+static RlEdges _rl_pad[RL_MAX_PAD_BUTTONS];
+static float _rl_pad_axes[RL_MAX_PAD_AXES];
+static bool _rl_pad_connected;
+static int _rl_pad_last_pressed;
+static Vector2 _rl_mouse_pos;
+static RlQueue _rl_key_queue;
+static RlQueue _rl_char_queue;
+
+static void _rl_queue_push(RlQueue &q, int value) {
+    if (q.count < RL_QUEUE) q.items[q.count++] = value;
+}
+
+static int _rl_queue_pop(RlQueue &q) { return q.next < q.count ? q.items[q.next++] : 0; }
+
+static void _rl_edge(RlEdges &e, bool down) {
+    if (down) {
+        if (e.down)
+            e.repeated = true;
+        else
+            e.pressed = true;
+    } else if (e.down) {
+        e.released = true;
+    }
+    e.down = down;
+}
+
+static void _rl_clear_edges(RlEdges *edges, int count) {
+    for (int i = 0; i < count; i++) {
+        edges[i].pressed = edges[i].released = edges[i].repeated = false;
+    }
+}
+
+void rl_input_begin_frame(void) {
+    _rl_clear_edges(_rl_keys, RL_MAX_KEYS);
+    _rl_clear_edges(_rl_mouse, RL_MAX_MOUSE);
+    _rl_clear_edges(_rl_pad, RL_MAX_PAD_BUTTONS);
+    _rl_key_queue = RlQueue{};
+    _rl_char_queue = RlQueue{};
+    _rl_pad_last_pressed = 0;
+}
+
+void rl_input_key(int key, bool down) {
+    if (key <= 0 || key >= RL_MAX_KEYS) return;
+    bool was_down = _rl_keys[key].down;
+    _rl_edge(_rl_keys[key], down);
+    if (down && !was_down) _rl_queue_push(_rl_key_queue, key);
+}
+
+void rl_input_char(int codepoint) {
+    if (codepoint > 0) _rl_queue_push(_rl_char_queue, codepoint);
+}
+
+void rl_input_mouse_move(float x, float y) { _rl_mouse_pos = Vector2{x, y}; }
+
+void rl_input_mouse_button(int button, bool down) {
+    if (button >= 0 && button < RL_MAX_MOUSE) _rl_edge(_rl_mouse[button], down);
+}
+
+// Unplugging releases whatever was held, so nothing stays stuck down.
+void rl_input_pad_connected(bool connected) {
+    if (!connected) {
+        for (int b = 0; b < RL_MAX_PAD_BUTTONS; b++) {
+            if (_rl_pad[b].down) _rl_edge(_rl_pad[b], false);
+        }
+        for (float &a : _rl_pad_axes)
+            a = 0;
+    }
+    _rl_pad_connected = connected;
+}
+
+// Nothing registers while no gamepad is there.
+void rl_input_pad_button(int button, bool down) {
+    if (!_rl_pad_connected || button <= 0 || button >= RL_MAX_PAD_BUTTONS) return;
+    bool was_down = _rl_pad[button].down;
+    _rl_edge(_rl_pad[button], down);
+    if (down && !was_down) _rl_pad_last_pressed = button;
+}
+
+// The second triggers are axes on most pads; they also act as buttons once
+// pulled a little.
+void rl_input_pad_axis(int axis, float value) {
+    if (!_rl_pad_connected || axis < 0 || axis >= RL_MAX_PAD_AXES) return;
+    _rl_pad_axes[axis] = value;
+    if (axis == GAMEPAD_AXIS_LEFT_TRIGGER || axis == GAMEPAD_AXIS_RIGHT_TRIGGER) {
+        int button = axis == GAMEPAD_AXIS_LEFT_TRIGGER ? GAMEPAD_BUTTON_LEFT_TRIGGER_2
+                                                       : GAMEPAD_BUTTON_RIGHT_TRIGGER_2;
+        bool down = value > 0.1f;
+        if (down != _rl_pad[button].down) rl_input_pad_button(button, down);
+    }
+}
+
+static bool _rl_key_ok(int key) { return key > 0 && key < RL_MAX_KEYS; }
+
+bool IsKeyPressed(int key) { return _rl_key_ok(key) && _rl_keys[key].pressed; }
+bool IsKeyPressedRepeat(int key) { return _rl_key_ok(key) && _rl_keys[key].repeated; }
+bool IsKeyDown(int key) { return _rl_key_ok(key) && _rl_keys[key].down; }
+bool IsKeyReleased(int key) { return _rl_key_ok(key) && _rl_keys[key].released; }
+bool IsKeyUp(int key) { return !IsKeyDown(key); }
+int GetKeyPressed(void) { return _rl_queue_pop(_rl_key_queue); }
+int GetCharPressed(void) { return _rl_queue_pop(_rl_char_queue); }
+
+bool IsGamepadAvailable(int gamepad) { return gamepad == 0 && _rl_pad_connected; }
+
+static const RlEdges *_rl_pad_button(int gamepad, int button) {
+    if (!IsGamepadAvailable(gamepad) || button <= 0 || button >= RL_MAX_PAD_BUTTONS) {
+        return nullptr;
+    }
+    return &_rl_pad[button];
+}
+
+bool IsGamepadButtonPressed(int gamepad, int button) {
+    const RlEdges *e = _rl_pad_button(gamepad, button);
+    return e && e->pressed;
+}
+
+bool IsGamepadButtonDown(int gamepad, int button) {
+    const RlEdges *e = _rl_pad_button(gamepad, button);
+    return e && e->down;
+}
+
+bool IsGamepadButtonReleased(int gamepad, int button) {
+    const RlEdges *e = _rl_pad_button(gamepad, button);
+    return e && e->released;
+}
+
+// The last button that went down in this frame; 0 when none did.
+int GetGamepadButtonPressed(void) { return _rl_pad_connected ? _rl_pad_last_pressed : 0; }
+
+float GetGamepadAxisMovement(int gamepad, int axis) {
+    if (!IsGamepadAvailable(gamepad) || axis < 0 || axis >= RL_MAX_PAD_AXES) return 0;
+    return _rl_pad_axes[axis];
+}
+
+Vector2 GetMousePosition(void) { return _rl_mouse_pos; }
+
+static bool _rl_mouse_ok(int button) { return button >= 0 && button < RL_MAX_MOUSE; }
+
+bool IsMouseButtonPressed(int button) { return _rl_mouse_ok(button) && _rl_mouse[button].pressed; }
+bool IsMouseButtonDown(int button) { return _rl_mouse_ok(button) && _rl_mouse[button].down; }
+bool IsMouseButtonReleased(int button) {
+    return _rl_mouse_ok(button) && _rl_mouse[button].released;
+}
+
+// A fresh window starts with nothing held.
+void rl_input_reset(void) {
+    std::memset(_rl_keys, 0, sizeof _rl_keys);
+    std::memset(_rl_mouse, 0, sizeof _rl_mouse);
+    std::memset(_rl_pad, 0, sizeof _rl_pad);
+    for (float &a : _rl_pad_axes)
+        a = 0;
+    _rl_pad_connected = false;
+    _rl_pad_last_pressed = 0;
+    _rl_mouse_pos = Vector2{0, 0};
+    _rl_key_queue = RlQueue{};
+    _rl_char_queue = RlQueue{};
+}

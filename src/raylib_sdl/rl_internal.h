@@ -1,0 +1,87 @@
+// State and helpers that the files of the layer share with each other. Nothing
+// outside src/raylib_sdl/ includes this header.
+#pragma once
+
+#include <SDL.h>
+
+#include "raylib.h"
+
+// The window, its renderer and the logical frame everything is drawn into.
+struct RlCore {
+    SDL_Window *window = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *target = nullptr; // logical-size frame, scaled to the window at present
+    bool software = false;         // the renderer draws with the CPU
+    bool direct = false;           // this frame is drawn straight into the window
+    int logical_w = 0;
+    int logical_h = 0;
+    bool headless = false;
+    bool close_requested = false;
+    bool borderless = false;
+    int frame_count = 0;        // frames completed by EndDrawing
+    float fixed_frame_time = 0; // > 0: a scripted clock, no pacing
+    void (*frame_hook)(int frame, void *user) = nullptr;
+    void *frame_hook_user = nullptr;
+};
+extern RlCore rl_core;
+
+// Where the logical frame lands in an area of the given size (letterboxed,
+// aspect kept).
+SDL_Rect rl_window_frame_rect(int area_w, int area_h);
+// Window pixels -> logical pixels, for the mouse.
+Vector2 rl_window_to_logical(float x, float y);
+
+// Texture ids -> SDL textures; nullptr for id 0 or an unknown id.
+SDL_Texture *rl_texture_get(unsigned int id);
+void rl_textures_release_all(void);
+
+// Input: set up controllers, and the poll that EndDrawing runs.
+void rl_input_init(void);
+void rl_input_shutdown(void);
+void rl_input_poll(void);
+
+// Input state changes, in raylib's codes, applied by the poll for real and
+// scripted events alike.
+void rl_input_reset(void);
+void rl_input_begin_frame(void);
+void rl_input_key(int key, bool down);
+void rl_input_char(int codepoint);
+void rl_input_mouse_move(float x, float y);
+void rl_input_mouse_button(int button, bool down);
+void rl_input_pad_connected(bool connected);
+void rl_input_pad_button(int button, bool down);
+void rl_input_pad_axis(int axis, float value);
+
+// Scripted events waiting for the next poll.
+enum RlInjectedKind {
+    RL_INJ_KEY,
+    RL_INJ_CHAR,
+    RL_INJ_MOUSE_MOVE,
+    RL_INJ_MOUSE_BUTTON,
+    RL_INJ_PAD_CONNECT,
+    RL_INJ_PAD_BUTTON,
+    RL_INJ_PAD_AXIS,
+    RL_INJ_CLOSE,
+    RL_INJ_WINDOW_MOUSE_MOVE,
+};
+void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
+
+// Audio: called at the end of every frame so that music not fed this frame
+// falls silent.
+void rl_audio_frame_end(void);
+// Mixes every music stream into out (stereo float frames, added to what is
+// there); runs on the mixer's thread.
+void rl_music_mix(float *out, int frames);
+void rl_music_release_all(void);
+extern float rl_master_volume;
+extern bool rl_audio_manual;
+
+// The built-in bitmap font, dropped with the window (its texture dies with the renderer).
+void rl_font_default_release(void);
+bool rl_font_is_default(Font font);
+// Vertical distance between lines of text is the size plus this.
+constexpr float RL_TEXT_LINE_SPACING = 2.0f;
+
+// UTF-8: decodes one codepoint at text, stores its byte length in *bytes
+// (at least 1). Malformed bytes decode as '?'.
+int rl_utf8_next(const char *text, int *bytes);

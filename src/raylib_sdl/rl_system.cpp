@@ -1,0 +1,59 @@
+// Opening web pages with the desktop's opener. The address goes to the opener
+// as one argument of a directly started process, never through a shell, and
+// only http and https addresses are accepted.
+#include "rl_internal.h"
+#include "rl_test.h"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+static std::string _rl_url_opener = "xdg-open";
+
+void RLT_SetURLOpener(const char *program) {
+    _rl_url_opener = (program && program[0]) ? program : "xdg-open";
+}
+
+static bool _rl_starts_with_nocase(const char *s, const char *prefix) {
+    return strncasecmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+// A web address: the scheme, something after it, and no control characters
+// or spaces that a desktop opener might split or misread.
+static bool _rl_url_acceptable(const char *url) {
+    size_t skip = _rl_starts_with_nocase(url, "https://")  ? 8
+                  : _rl_starts_with_nocase(url, "http://") ? 7
+                                                           : 0;
+    if (skip == 0 || url[skip] == '\0') return false;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(url); *p; p++) {
+        if (*p <= 0x20 || *p == 0x7f) return false;
+    }
+    return true;
+}
+
+void OpenURL(const char *url) {
+    if (url == nullptr || !_rl_url_acceptable(url)) {
+        SDL_Log("SYSTEM: refused to open \"%s\"", url ? url : "(null)");
+        return;
+    }
+    std::string program = _rl_url_opener;
+    std::string address = url;
+    char *argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        SDL_Log("SYSTEM: could not start %s", program.c_str());
+        return;
+    }
+    // Reap the opener when it exits so it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}

@@ -1,0 +1,114 @@
+// The interface for tests, benchmarks and tools: headless drivers, a scripted
+// clock, scripted input and read-back of the frame.
+#include "rl_test.h"
+
+#include "rl_internal.h"
+
+#include <cstdlib>
+
+void RLT_SetHeadless(bool headless) {
+    rl_core.headless = headless;
+    if (headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+}
+
+void RLT_SetFixedFrameTime(float seconds) { rl_core.fixed_frame_time = seconds > 0 ? seconds : 0; }
+
+void RLT_SetFrameHook(RLT_FrameHook hook, void *user) {
+    rl_core.frame_hook = hook;
+    rl_core.frame_hook_user = user;
+}
+
+int RLT_GetFrameCount(void) { return rl_core.frame_count; }
+
+void RLT_PushKey(int key, bool down) { rl_input_inject(RL_INJ_KEY, key, down ? 1 : 0, 0); }
+void RLT_PushChar(int codepoint) { rl_input_inject(RL_INJ_CHAR, codepoint, 0, 0); }
+void RLT_PushMouseMove(float x, float y) { rl_input_inject(RL_INJ_MOUSE_MOVE, 0, x, y); }
+void RLT_PushMouseButton(int button, bool down) {
+    rl_input_inject(RL_INJ_MOUSE_BUTTON, button, down ? 1 : 0, 0);
+}
+void RLT_SetGamepadConnected(bool connected) {
+    rl_input_inject(RL_INJ_PAD_CONNECT, connected ? 1 : 0, 0, 0);
+}
+void RLT_PushGamepadButton(int button, bool down) {
+    rl_input_inject(RL_INJ_PAD_BUTTON, button, down ? 1 : 0, 0);
+}
+void RLT_PushGamepadAxis(int axis, float value) {
+    rl_input_inject(RL_INJ_PAD_AXIS, axis, value, 0);
+}
+void RLT_PushCloseRequest(void) { rl_input_inject(RL_INJ_CLOSE, 0, 0, 0); }
+void RLT_PushWindowMouseMove(float x, float y) {
+    rl_input_inject(RL_INJ_WINDOW_MOUSE_MOVE, 0, x, y);
+}
+void RLT_PollInput(void) { rl_input_poll(); }
+
+void RLT_SetWindowSize(int width, int height) {
+    if (rl_core.window == nullptr) return;
+    SDL_SetWindowSize(rl_core.window, width, height);
+    // Let the renderer see the new size, as the next frame would.
+    SDL_PumpEvents();
+}
+
+// The last presented picture is in the logical frame until the next drawing
+// starts, or, when it was drawn straight into the window, in the window.
+static SDL_Texture *_rl_frame_source(void) { return rl_core.direct ? nullptr : rl_core.target; }
+
+Image RLT_GetFrameImage(void) {
+    Image image = {};
+    if (rl_core.renderer == nullptr) return image;
+    image = GenImageColor(rl_core.logical_w, rl_core.logical_h, BLANK);
+    if (image.data == nullptr) return image;
+    SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
+    SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
+    SDL_Rect all = {0, 0, rl_core.logical_w, rl_core.logical_h};
+    if (SDL_RenderReadPixels(rl_core.renderer, &all, SDL_PIXELFORMAT_RGBA32, image.data,
+                             image.width * 4) != 0) {
+        UnloadImage(image);
+        image = Image{};
+    }
+    SDL_SetRenderTarget(rl_core.renderer, previous);
+    return image;
+}
+
+Color RLT_GetFramePixel(int x, int y) {
+    Color c = {0, 0, 0, 0};
+    if (rl_core.renderer == nullptr || x < 0 || y < 0 || x >= rl_core.logical_w ||
+        y >= rl_core.logical_h) {
+        return c;
+    }
+    SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
+    SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
+    SDL_Rect one = {x, y, 1, 1};
+    SDL_RenderReadPixels(rl_core.renderer, &one, SDL_PIXELFORMAT_RGBA32, &c, 4);
+    SDL_SetRenderTarget(rl_core.renderer, previous);
+    return c;
+}
+
+bool RLT_SaveScreenshotPNG(const char *fileName) {
+    Image image = RLT_GetFrameImage();
+    bool ok = ExportImage(image, fileName);
+    UnloadImage(image);
+    return ok;
+}
+
+Rectangle RLT_GetFrameScreenRect(void) {
+    if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(rl_core.window, &wx, &wy);
+    int win_w = 0, win_h = 0;
+    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
+    return Rectangle{static_cast<float>(wx + frame.x), static_cast<float>(wy + frame.y),
+                     static_cast<float>(frame.w), static_cast<float>(frame.h)};
+}
+
+void *RLT_GetSDLRenderer(void) { return rl_core.renderer; }
+void *RLT_GetSDLTexture(Texture2D texture) { return rl_texture_get(texture.id); }
+void *RLT_GetSDLFrameTarget(void) { return rl_core.target; }

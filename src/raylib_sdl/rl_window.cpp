@@ -1,0 +1,237 @@
+// The window, the frame cycle and its pacing. The game draws in a fixed
+// logical size; the frame is rendered into a texture of that size and copied,
+// scaled with its aspect kept, into whatever size the window has.
+#include "rl_internal.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+RlCore rl_core;
+
+static double _rl_start_time;
+static double _rl_prev_frame_end;
+static float _rl_frame_time;
+static double _rl_target_period; // seconds per frame; 0 = unpaced
+static double _rl_deadline;      // when the last paced frame was due
+
+static double _rl_now(void) {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Sleeps most of the way, then spins the last millisecond at most: sleeping
+// alone overshoots by the scheduler's slack, spinning alone burns a core.
+static void _rl_wait_until(double deadline) {
+    double remaining = deadline - _rl_now();
+    if (remaining > 0.001) {
+        double sleep_for = remaining - 0.001;
+        timespec ts;
+        ts.tv_sec = static_cast<time_t>(sleep_for);
+        ts.tv_nsec = static_cast<long>((sleep_for - static_cast<double>(ts.tv_sec)) * 1e9);
+        while (nanosleep(&ts, &ts) != 0) {
+        }
+    }
+    while (_rl_now() < deadline) {
+    }
+}
+
+// A desktop smaller than the game gets a window scaled down to fit, aspect kept.
+static void _rl_fit_to_desktop(int width, int height, int *out_w, int *out_h) {
+    *out_w = width;
+    *out_h = height;
+    SDL_Rect usable;
+    if (rl_core.headless || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    // Leave room for the window manager's title bar and frame.
+    int room_w = usable.w - 8;
+    int room_h = usable.h - 40;
+    if (room_w <= 0 || room_h <= 0 || (width <= room_w && height <= room_h)) return;
+    double scale =
+        std::fmin(static_cast<double>(room_w) / width, static_cast<double>(room_h) / height);
+    *out_w = static_cast<int>(width * scale);
+    *out_h = static_cast<int>(height * scale);
+}
+
+void InitWindow(int width, int height, const char *title) {
+    if (rl_core.window != nullptr || width <= 0 || height <= 0) return;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::printf("WINDOW: SDL could not start: %s\n", SDL_GetError());
+        return;
+    }
+    int win_w, win_h;
+    _rl_fit_to_desktop(width, height, &win_w, &win_h);
+    rl_core.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, win_w, win_h, SDL_WINDOW_RESIZABLE);
+    if (rl_core.window != nullptr) {
+        rl_core.renderer = SDL_CreateRenderer(rl_core.window, -1, SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (rl_core.renderer != nullptr) {
+        rl_core.target = SDL_CreateTexture(rl_core.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
+    }
+    if (rl_core.target == nullptr) {
+        std::printf("WINDOW: could not create the window: %s\n", SDL_GetError());
+        CloseWindow();
+        return;
+    }
+    SDL_RendererInfo info;
+    rl_core.software = SDL_GetRendererInfo(rl_core.renderer, &info) == 0 &&
+                       (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rl_core.direct = false;
+    SDL_SetWindowMinimumSize(rl_core.window, width / 4, height / 4);
+    SDL_SetTextureScaleMode(rl_core.target, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(rl_core.target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(rl_core.renderer, rl_core.target);
+    SDL_SetRenderDrawColor(rl_core.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(rl_core.renderer);
+    rl_core.logical_w = width;
+    rl_core.logical_h = height;
+    rl_core.close_requested = false;
+    rl_core.borderless = false;
+    rl_core.frame_count = 0;
+    rl_input_init();
+    _rl_start_time = _rl_now();
+    _rl_prev_frame_end = _rl_start_time;
+    _rl_frame_time = 0;
+}
+
+void CloseWindow(void) {
+    rl_font_default_release();
+    rl_textures_release_all();
+    rl_input_shutdown();
+    if (rl_core.target) SDL_DestroyTexture(rl_core.target);
+    if (rl_core.renderer) SDL_DestroyRenderer(rl_core.renderer);
+    if (rl_core.window) SDL_DestroyWindow(rl_core.window);
+    bool had_window = rl_core.window != nullptr;
+    rl_core.target = nullptr;
+    rl_core.renderer = nullptr;
+    rl_core.window = nullptr;
+    rl_core.logical_w = rl_core.logical_h = 0;
+    if (had_window) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+bool WindowShouldClose(void) { return rl_core.close_requested; }
+bool IsWindowReady(void) { return rl_core.target != nullptr; }
+// Borderless windowed mode is not exclusive full screen, as with raylib.
+bool IsWindowFullscreen(void) { return false; }
+
+bool IsWindowState(unsigned int flag) {
+    return (flag & FLAG_BORDERLESS_WINDOWED_MODE) != 0 && rl_core.borderless;
+}
+
+void ToggleBorderlessWindowed(void) {
+    if (rl_core.window == nullptr) return;
+    Uint32 mode = rl_core.borderless ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(rl_core.window, mode) == 0)
+        rl_core.borderless = !rl_core.borderless;
+}
+
+int GetScreenWidth(void) { return rl_core.logical_w; }
+int GetScreenHeight(void) { return rl_core.logical_h; }
+
+void SetTargetFPS(int fps) {
+    _rl_target_period = fps > 0 ? 1.0 / fps : 0.0;
+    _rl_deadline = _rl_now();
+}
+
+float GetFrameTime(void) {
+    return rl_core.fixed_frame_time > 0 ? rl_core.fixed_frame_time : _rl_frame_time;
+}
+
+double GetTime(void) {
+    if (rl_core.fixed_frame_time > 0) {
+        return static_cast<double>(rl_core.frame_count) * rl_core.fixed_frame_time;
+    }
+    return _rl_now() - _rl_start_time;
+}
+
+SDL_Rect rl_window_frame_rect(int area_w, int area_h) {
+    SDL_Rect r = {0, 0, area_w, area_h};
+    if (area_w <= 0 || area_h <= 0 || rl_core.logical_w <= 0 || rl_core.logical_h <= 0) return r;
+    double scale = std::fmin(static_cast<double>(area_w) / rl_core.logical_w,
+                             static_cast<double>(area_h) / rl_core.logical_h);
+    r.w = static_cast<int>(std::lround(rl_core.logical_w * scale));
+    r.h = static_cast<int>(std::lround(rl_core.logical_h * scale));
+    r.x = (area_w - r.w) / 2;
+    r.y = (area_h - r.h) / 2;
+    return r;
+}
+
+// Mouse events come in window points; the frame is placed the same way in
+// points as in pixels, so the mapping needs no pixel sizes.
+Vector2 rl_window_to_logical(float x, float y) {
+    int win_w = 0, win_h = 0;
+    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
+    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
+    if (frame.w <= 0 || frame.h <= 0) return Vector2{x, y};
+    return Vector2{(x - frame.x) * rl_core.logical_w / frame.w,
+                   (y - frame.y) * rl_core.logical_h / frame.h};
+}
+
+// A software renderer whose window is exactly the logical size draws
+// straight into the window: the intermediate frame would only cost a full
+// copy per frame, and the window's pixels stay readable after presenting.
+// Every other case draws into the logical frame, scaled at present.
+void BeginDrawing(void) {
+    SDL_Renderer *r = rl_core.renderer;
+    if (r == nullptr) return;
+    SDL_SetRenderTarget(r, nullptr);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    rl_core.direct = rl_core.software && out_w == rl_core.logical_w && out_h == rl_core.logical_h;
+    if (!rl_core.direct) SDL_SetRenderTarget(r, rl_core.target);
+}
+
+static void _rl_present(void) {
+    SDL_Renderer *r = rl_core.renderer;
+    if (rl_core.direct) {
+        SDL_RenderPresent(r);
+        return;
+    }
+    SDL_SetRenderTarget(r, nullptr);
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    SDL_Rect frame = rl_window_frame_rect(out_w, out_h);
+    // Bars are painted only when the frame leaves any.
+    if (frame.w != out_w || frame.h != out_h) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
+    SDL_RenderCopy(r, rl_core.target, nullptr, &frame);
+    SDL_RenderPresent(r);
+    SDL_SetRenderTarget(r, rl_core.target);
+}
+
+// Frames are due at fixed steps from the last deadline, not from when the
+// last frame happened to end, so a late wake-up is made up for by the next
+// frame and the average rate stays on target. After a long stall the
+// schedule starts afresh instead of rushing to catch up.
+static void _rl_pace(void) {
+    double deadline = _rl_deadline + _rl_target_period;
+    double now = _rl_now();
+    if (now > deadline + _rl_target_period) deadline = now;
+    _rl_wait_until(deadline);
+    _rl_deadline = deadline;
+}
+
+// Present, pace, then poll, so that the next frame's queries see the events
+// that arrived while this one was shown.
+void EndDrawing(void) {
+    if (rl_core.renderer) _rl_present();
+    if (rl_core.fixed_frame_time <= 0 && _rl_target_period > 0) _rl_pace();
+    double now = _rl_now();
+    _rl_frame_time = static_cast<float>(now - _rl_prev_frame_end);
+    _rl_prev_frame_end = now;
+    rl_audio_frame_end();
+    rl_core.frame_count++;
+    if (rl_core.frame_hook) rl_core.frame_hook(rl_core.frame_count, rl_core.frame_hook_user);
+    rl_input_poll();
+}
+
+void ClearBackground(Color color) {
+    if (rl_core.renderer == nullptr) return;
+    SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(rl_core.renderer);
+}

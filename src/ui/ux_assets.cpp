@@ -1,0 +1,166 @@
+#include "ui/ux_assets.h"
+
+#include <span>
+
+Texture2D UX_popup_texture = {};
+Texture2D UX_popup_2_texture = {};
+Texture2D UX_btn_lg_texture = {};
+Texture2D UX_btn_sm_texture = {};
+Texture2D UX_btn_ico_texture = {};
+Texture2D UX_btn_micro_texture = {};
+Texture2D UX_icons_texture = {};
+Texture2D UX_icons_micro_texture = {};
+Texture2D UX_level_tab_texture = {};
+Texture2D UX_level_tab_selector_texture = {};
+Texture2D UX_levelpack_tab_selector_texture = {};
+Texture2D UX_sound_texture = {};
+
+Rectangle *UX_popup = nullptr;
+Rectangle *UX_popup_2 = nullptr;
+Rectangle *UX_level_tab = nullptr;
+Rectangle *UX_level_tab_selector = nullptr;
+Rectangle *UX_levelpack_tab_selector = nullptr;
+
+Rectangle *UX_btn_lg_frames[UX_BUTTON_FRAMES] = {};
+Rectangle *UX_btn_sm_frames[UX_BUTTON_FRAMES] = {};
+Rectangle *UX_btn_ico_frames[UX_BUTTON_FRAMES] = {};
+Rectangle *UX_btn_micro_frames[UX_BUTTON_FRAMES] = {};
+Rectangle *UX_icons_frames[UX_ICONS_COUNT] = {};
+Rectangle *UX_icons_micro_frames[UX_ICONS_MICRO_COUNT] = {};
+Rectangle *UX_sound_frames[UX_SOUND_FRAMES] = {};
+
+Font font1 = {};
+Font font2 = {};
+
+bool _ux_init = false;
+Vector2 _UX_mouse_pos_prev = {};
+
+// One interface picture: where it comes from, the size it must have, and the
+// frame table cut from it right after it is accepted (none for the pictures
+// that are used whole).
+struct _UXPicture {
+    Texture2D *texture;
+    const char *path;
+    int width;
+    int height;
+    std::span<Rectangle *> frames;
+};
+
+static const _UXPicture _ux_pictures[] = {
+    {&UX_popup_texture, "assets/popup.png", 335, 135, {}},
+    {&UX_popup_2_texture, "assets/popup2.png", 335, 135, {}},
+    {&UX_btn_lg_texture, "assets/btn_lg.png", 288, 24, UX_btn_lg_frames},
+    {&UX_btn_sm_texture, "assets/btn_sm.png", 140, 17, UX_btn_sm_frames},
+    {&UX_btn_ico_texture, "assets/btn_icon.png", 96, 24, UX_btn_ico_frames},
+    {&UX_btn_micro_texture, "assets/btn_micro.png", 64, 16, UX_btn_micro_frames},
+    {&UX_icons_texture, "assets/icons.png", 384, 16, UX_icons_frames},
+    {&UX_icons_micro_texture, "assets/icons_micro.png", 140, 10, UX_icons_micro_frames},
+    {&UX_level_tab_texture, "assets/tab_lvl_editor.png", 103, 40, {}},
+    {&UX_level_tab_selector_texture, "assets/level_tab_selector.png", 103, 40, {}},
+    {&UX_levelpack_tab_selector_texture, "assets/levelpack_tab_selector.png", 103, 40, {}},
+    {&UX_sound_texture, "assets/sound.png", 64, 16, UX_sound_frames},
+};
+
+// Equal cells side by side in one row, read from left to right.
+static void _UX_build_frames(std::span<Rectangle *> frames, const Texture2D &texture) {
+    float cell_width = static_cast<float>(texture.width / static_cast<int>(frames.size()));
+    float height = static_cast<float>(texture.height);
+    for (size_t i = 0; i < frames.size(); i++) {
+        frames[i] = new Rectangle{static_cast<float>(i) * cell_width, 0.0f, cell_width, height};
+    }
+}
+
+static void _UX_free_frames(std::span<Rectangle *> frames) {
+    for (Rectangle *&frame : frames) {
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+static Rectangle *_UX_whole(const Texture2D &texture) {
+    return new Rectangle{0.0f, 0.0f, static_cast<float>(texture.width),
+                         static_cast<float>(texture.height)};
+}
+
+static void _UX_free_rect(Rectangle *&rect) {
+    delete rect;
+    rect = nullptr;
+}
+
+// Unloads the first `count` pictures with their frame tables.
+static void _UX_unload_pictures(size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        const _UXPicture &picture = _ux_pictures[i];
+        UnloadTexture(*picture.texture);
+        *picture.texture = Texture2D{};
+        _UX_free_frames(picture.frames);
+    }
+}
+
+static bool _UX_load_pictures() {
+    size_t count = std::size(_ux_pictures);
+    for (size_t i = 0; i < count; i++) {
+        const _UXPicture &picture = _ux_pictures[i];
+        *picture.texture = LoadTexture(picture.path);
+        if (picture.texture->width != picture.width || picture.texture->height != picture.height) {
+            // The frame tables cut so far go with their textures: a refused
+            // set of pictures leaves nothing behind.
+            _UX_unload_pictures(i + 1);
+            return false;
+        }
+        if (!picture.frames.empty()) _UX_build_frames(picture.frames, *picture.texture);
+    }
+    return true;
+}
+
+// Bitmap glyphs for the printable ASCII range, packed into one atlas.
+static void _UX_load_font(Font &font, const char *path) {
+    font = Font{};
+    int size = 0;
+    unsigned char *data = LoadFileData(path, &size);
+    font.baseSize = 64;
+    font.glyphCount = 95;
+    font.glyphs = LoadFontData(data, size, 64, nullptr, 95, FONT_BITMAP, &font.glyphCount);
+    if (font.glyphs != nullptr) {
+        Image atlas = GenImageFontAtlas(font.glyphs, &font.recs, font.glyphCount, 64, 4, 1);
+        font.texture = LoadTextureFromImage(atlas);
+        UnloadImage(atlas);
+    } else {
+        font.glyphCount = 0;
+    }
+    UnloadFileData(data);
+}
+
+// UnloadFont also frees the atlas rectangles, which releasing only the glyphs
+// and the texture would leak.
+static void _UX_unload_font(Font &font) {
+    UnloadFont(font);
+    font = Font{};
+}
+
+bool UX_init() {
+    _UX_mouse_pos_prev = GetMousePosition();
+    if (!_UX_load_pictures()) return false;
+    UX_popup = _UX_whole(UX_popup_texture);
+    UX_popup_2 = _UX_whole(UX_popup_2_texture);
+    UX_level_tab = _UX_whole(UX_level_tab_texture);
+    UX_levelpack_tab_selector = _UX_whole(UX_levelpack_tab_selector_texture);
+    UX_level_tab_selector = _UX_whole(UX_level_tab_selector_texture);
+    _UX_load_font(font2, "assets/font2.ttf");
+    _UX_load_font(font1, "assets/font1.ttf");
+    _ux_init = true;
+    return true;
+}
+
+void UX_quit() {
+    if (!_ux_init) return;
+    _UX_unload_pictures(std::size(_ux_pictures));
+    _UX_free_rect(UX_popup);
+    _UX_free_rect(UX_popup_2);
+    _UX_free_rect(UX_level_tab);
+    _UX_free_rect(UX_level_tab_selector);
+    _UX_free_rect(UX_levelpack_tab_selector);
+    _UX_unload_font(font2);
+    _UX_unload_font(font1);
+    _ux_init = false;
+}

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/game.h"
+#include "platform/audio.h"
+#include "pv_test.h"
+#include "raylib.h"
+#include "rl_test.h"
+
+namespace {
+
+// Fake screens that record every entry point called, in order.
+std::vector<std::string> calls;
+bool enter_ok[GAME_STATUS_COUNT];
+bool draw_init_ok[GAME_STATUS_COUNT];
+const char *const kNames[GAME_STATUS_COUNT] = {"none", "menu", "level", "editor", "over"};
+
+template <int S> bool fake_enter() {
+    calls.push_back(std::string(kNames[S]) + ".enter");
+    return enter_ok[S];
+}
+template <int S> bool fake_draw_init() {
+    calls.push_back(std::string(kNames[S]) + ".draw_init");
+    return draw_init_ok[S];
+}
+template <int S> void fake_leave() { calls.push_back(std::string(kNames[S]) + ".leave"); }
+template <int S> void fake_draw_end() { calls.push_back(std::string(kNames[S]) + ".draw_end"); }
+template <int S> void fake_update() { calls.push_back(std::string(kNames[S]) + ".update"); }
+template <int S> void fake_draw() {
+    calls.push_back(std::string(kNames[S]) + ".draw");
+    BeginDrawing();
+    ClearBackground(Color{static_cast<unsigned char>(S * 40), 0, 0, 255});
+    EndDrawing();
+}
+
+template <int S> void register_fake() {
+    static const GameScreen screen = {fake_enter<S>,    fake_draw_init<S>, fake_leave<S>,
+                                      fake_draw_end<S>, fake_update<S>,    fake_draw<S>};
+    game_screen_register(S, &screen);
+}
+
+using Calls = std::vector<std::string>;
+
+class FrameLoop : public testing::Test {
+  protected:
+    void SetUp() override {
+        RLT_SetFixedFrameTime(1.0f / 64.0f);
+        InitWindow(1536, 816, "test");
+        game_reset_state();
+        audio_has_music = true;
+        audio_has_fx = true;
+        calls.clear();
+        for (int s = 0; s < GAME_STATUS_COUNT; s++)
+            enter_ok[s] = draw_init_ok[s] = true;
+        register_fake<GAME_STATUS_MENU>();
+        register_fake<GAME_STATUS_LEVEL>();
+        register_fake<GAME_STATUS_EDITOR>();
+        register_fake<GAME_STATUS_GAME_OVER>();
+    }
+    void TearDown() override {
+        for (int s = 0; s < GAME_STATUS_COUNT; s++)
+            game_screen_register(s, nullptr);
+        RLT_SetFrameHook(nullptr, nullptr);
+        CloseWindow();
+        RLT_SetFixedFrameTime(0);
+    }
+    // Runs the first frame (entering the menu) and forgets its calls.
+    void start_in_menu() {
+        ASSERT_TRUE(game_frame());
+        ASSERT_EQ(game_status, GAME_STATUS_MENU);
+        calls.clear();
+    }
+    // Queues a key event; it arrives with the input poll at the end of the
+    // next frame's draw, where the frame loop's own checks see it.
+    void press(int key) { RLT_PushKey(key, true); }
+    void release(int key) {
+        RLT_PushKey(key, false);
+        RLT_PollInput();
+    }
+    pvtest::TempDir dir;
+};
+
+TEST_F(FrameLoop, FirstFrameEntersMenuWithoutLeave) {
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(calls, (Calls{"menu.enter", "menu.draw_init", "menu.update", "menu.draw"}));
+    EXPECT_EQ(game_status, GAME_STATUS_MENU);
+    EXPECT_EQ(game_status_prev, GAME_STATUS_NONE);
+    EXPECT_FLOAT_EQ(delta, 1.0f / 64.0f);
+}
+
+TEST_F(FrameLoop, ScreenChangeRunsLeaveThenEnterBeforeUpdate) {
+    start_in_menu();
+    game_status_new = GAME_STATUS_EDITOR;
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(calls, (Calls{"menu.leave", "menu.draw_end", "editor.enter", "editor.draw_init",
+                            "editor.update", "editor.draw"}));
+    EXPECT_EQ(game_status, GAME_STATUS_EDITOR);
+    EXPECT_EQ(game_status_prev, GAME_STATUS_MENU);
+    calls.clear();
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(calls, (Calls{"editor.update", "editor.draw"}));
+}
+
+TEST_F(FrameLoop, ForcedReloadLeavesAndReentersSameScreen) {
+    start_in_menu();
+    game_status_new = GAME_STATUS_LEVEL;
+    ASSERT_TRUE(game_frame());
+    calls.clear();
+    game_status_force_reload = true;
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(calls, (Calls{"level.leave", "level.draw_end", "level.enter", "level.draw_init",
+                            "level.update", "level.draw"}));
+    EXPECT_FALSE(game_status_force_reload);
+    EXPECT_EQ(game_status, GAME_STATUS_LEVEL);
+    EXPECT_EQ(game_status_prev, GAME_STATUS_LEVEL);
+}
+
+struct FailCase {
+    const char *name;
+    bool enter_ok;
+    Calls change_frame;
+};
+
+// A failed entry gives one frame with no screen at all, then the menu.
+TEST_F(FrameLoop, FailedEntryGivesOneEmptyFrameThenMenu) {
+    const FailCase cases[] = {
+        {"enter fails", false, {"menu.leave", "menu.draw_end", "level.enter"}},
+        // What the successful enter set up is released again by its leave.
+        {"draw_init fails",
+         true,
+         {"menu.leave", "menu.draw_end", "level.enter", "level.draw_init", "level.leave"}},
+    };
+    for (const FailCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        game_reset_state();
+        calls.clear();
+        enter_ok[GAME_STATUS_LEVEL] = c.enter_ok;
+        draw_init_ok[GAME_STATUS_LEVEL] = false;
+        start_in_menu();
+        int frames_before = RLT_GetFrameCount();
+        game_status_new = GAME_STATUS_LEVEL;
+        EXPECT_TRUE(game_frame());
+        EXPECT_EQ(calls, c.change_frame);
+        EXPECT_EQ(game_status, GAME_STATUS_NONE);
+        EXPECT_EQ(game_status_new, GAME_STATUS_MENU);
+        EXPECT_EQ(game_status_prev, GAME_STATUS_MENU);
+        EXPECT_EQ(RLT_GetFrameCount(), frames_before) << "a frame with no screen presents nothing";
+        calls.clear();
+        EXPECT_TRUE(game_frame());
+        EXPECT_EQ(calls, (Calls{"menu.enter", "menu.draw_init", "menu.update", "menu.draw"}));
+        EXPECT_EQ(game_status, GAME_STATUS_MENU);
+        EXPECT_EQ(game_status_prev, GAME_STATUS_NONE);
+    }
+}
+
+TEST_F(FrameLoop, ScreenNotBuiltYetFailsLikeAFailedEntry) {
+    game_screen_register(GAME_STATUS_GAME_OVER, nullptr);
+    start_in_menu();
+    game_status_new = GAME_STATUS_GAME_OVER;
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(calls, (Calls{"menu.leave", "menu.draw_end"}));
+    EXPECT_EQ(game_status, GAME_STATUS_NONE);
+    EXPECT_EQ(game_status_new, GAME_STATUS_MENU);
+}
+
+void press_key_at_frame(int frame, void *user) {
+    int *target = static_cast<int *>(user);
+    if (frame == *target) RLT_PushKey(KEY_SPACE, true);
+    if (frame == *target + 1) RLT_PushKey(KEY_SPACE, false);
+}
+
+TEST_F(FrameLoop, MenuThatCannotStartEndsLoopAfterFatalScreen) {
+    const char *const cases[] = {"enter fails", "draw_init fails", "not built"};
+    for (const char *name : cases) {
+        SCOPED_TRACE(name);
+        game_reset_state();
+        calls.clear();
+        register_fake<GAME_STATUS_MENU>();
+        enter_ok[GAME_STATUS_MENU] = std::string(name) != "enter fails";
+        draw_init_ok[GAME_STATUS_MENU] = std::string(name) != "draw_init fails";
+        if (std::string(name) == "not built") game_screen_register(GAME_STATUS_MENU, nullptr);
+        int start = RLT_GetFrameCount();
+        int target = start + 3;
+        RLT_SetFrameHook(press_key_at_frame, &target);
+        EXPECT_FALSE(game_frame());
+        RLT_SetFrameHook(nullptr, nullptr);
+        // The fatal screen showed frames until the key came.
+        EXPECT_EQ(RLT_GetFrameCount(), target);
+        Color c = RLT_GetFramePixel(10, 10);
+        EXPECT_EQ(c.r, 190);
+        EXPECT_EQ(c.g, 190);
+        EXPECT_EQ(c.b, 190);
+        EXPECT_EQ(game_status, GAME_STATUS_NONE);
+        release(KEY_SPACE);
+    }
+}
+
+TEST_F(FrameLoop, AudioActionWritesConfigInSameFrame) {
+    start_in_menu();
+    std::filesystem::remove(CONFIG_PATH);
+    EXPECT_TRUE(game_frame());
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_PATH)) << "nothing changed, nothing written";
+
+    const char *const expected[] = {
+        "fullscreen=0;music=0;fx=1",
+        "fullscreen=0;music=1;fx=0",
+        "fullscreen=0;music=0;fx=0",
+        "fullscreen=0;music=1;fx=1",
+    };
+    for (const char *want : expected) {
+        press(KEY_M);
+        EXPECT_TRUE(game_frame());
+        EXPECT_EQ(pvtest::read_file(CONFIG_PATH), want);
+        release(KEY_M);
+    }
+}
+
+// The frame with no screen after a failed entry presents nothing and polls no
+// input, so the press handled in the frame before must not count again.
+TEST_F(FrameLoop, AudioPressIsNotCountedAgainInFrameWithNoScreen) {
+    enter_ok[GAME_STATUS_LEVEL] = false;
+    start_in_menu();
+    press(KEY_M);
+    EXPECT_TRUE(game_frame()); // the menu's last frame: the press arrives
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=0;fx=1");
+    std::filesystem::remove(CONFIG_PATH);
+    game_status_new = GAME_STATUS_LEVEL;
+    EXPECT_TRUE(game_frame()); // entry fails: no screen
+    EXPECT_EQ(game_status, GAME_STATUS_NONE);
+    EXPECT_FALSE(std::filesystem::exists(CONFIG_PATH));
+    EXPECT_FALSE(audio_has_music);
+    EXPECT_TRUE(audio_has_fx);
+    release(KEY_M);
+}
+
+TEST_F(FrameLoop, FullscreenKeyFlipsSettingAndWritesIt) {
+    start_in_menu();
+    press(KEY_F11);
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=1;music=1;fx=1");
+    release(KEY_F11);
+    EXPECT_TRUE(game_frame());
+    press(KEY_F11);
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=1;fx=1");
+}
+
+TEST_F(FrameLoop, EscapeAndCloseButtonDoNotEndLoop) {
+    start_in_menu();
+    press(KEY_ESCAPE);
+    RLT_PushCloseRequest();
+    RLT_PollInput();
+    for (int i = 0; i < 5; i++)
+        EXPECT_TRUE(game_frame());
+    EXPECT_EQ(game_status, GAME_STATUS_MENU);
+}
+
+TEST_F(FrameLoop, CloseGameEndsLoopBeforeAnyScreenRuns) {
+    start_in_menu();
+    close_game = true;
+    EXPECT_FALSE(game_frame());
+    EXPECT_TRUE(calls.empty());
+}
+
+// Presses and releases keys on a schedule of frame numbers.
+struct KeyScript {
+    int press_at;
+    int release_at;
+    int key;
+};
+
+void run_script(int frame, void *user) {
+    const KeyScript *script = static_cast<const KeyScript *>(user);
+    if (frame == script->release_at) RLT_PushKey(script->key, false);
+    if (frame == script->press_at) RLT_PushKey(script->key, true);
+}
+
+TEST_F(FrameLoop, FatalScreenIgnoresKeyHeldFromBefore) {
+    press(KEY_ENTER);
+    RLT_PollInput();
+    RLT_PollInput(); // now held, no longer new
+    int start = RLT_GetFrameCount();
+    // Held Enter is let go after 5 frames and pressed again after 9.
+    KeyScript script = {start + 9, start + 5, KEY_ENTER};
+    RLT_SetFrameHook(run_script, &script);
+    hcf();
+    EXPECT_EQ(RLT_GetFrameCount(), start + 9);
+}
+
+TEST_F(FrameLoop, FatalScreenEndsOnGamepadButtonOrCloseRequest) {
+    RLT_SetGamepadConnected(true);
+    int start = RLT_GetFrameCount();
+    RLT_SetFrameHook(
+        [](int frame, void *user) {
+            if (frame == *static_cast<int *>(user) + 4)
+                RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
+        },
+        &start);
+    hcf();
+    EXPECT_EQ(RLT_GetFrameCount(), start + 4);
+    RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, false);
+    RLT_SetGamepadConnected(false);
+    RLT_PollInput();
+
+    start = RLT_GetFrameCount();
+    RLT_SetFrameHook(
+        [](int frame, void *user) {
+            if (frame == *static_cast<int *>(user) + 2) RLT_PushCloseRequest();
+        },
+        &start);
+    hcf();
+    EXPECT_EQ(RLT_GetFrameCount(), start + 2);
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// Scripted input reaches the game through the same queries as real input,
+// with raylib's edge rules: pressed and released last exactly one frame.
+#include "layer_helpers.h"
+
+#include <vector>
+
+namespace {
+
+class Input : public LayerWindow {};
+
+struct KeyFrame {
+    bool pressed, down, released;
+};
+
+TEST_F(Input, KeyIsPressedForOneFrameDownWhileHeldReleasedOnce) {
+    for (int key : {KEY_A, KEY_RIGHT, KEY_ESCAPE, KEY_ENTER, KEY_BACKSPACE, KEY_F12, KEY_KP_9}) {
+        SCOPED_TRACE(key);
+        // Frame by frame: push down, hold two frames, push up, one quiet frame.
+        const KeyFrame want[] = {
+            {true, true, false},  {false, true, false},  {false, true, false},
+            {false, false, true}, {false, false, false},
+        };
+        for (int f = 0; f < 5; f++) {
+            if (f == 0) RLT_PushKey(key, true);
+            if (f == 3) RLT_PushKey(key, false);
+            empty_frame();
+            EXPECT_EQ(IsKeyPressed(key), want[f].pressed) << "frame " << f;
+            EXPECT_EQ(IsKeyDown(key), want[f].down) << "frame " << f;
+            EXPECT_EQ(IsKeyUp(key), !want[f].down) << "frame " << f;
+            EXPECT_EQ(IsKeyReleased(key), want[f].released) << "frame " << f;
+            EXPECT_FALSE(IsKeyPressedRepeat(key));
+        }
+    }
+}
+
+TEST_F(Input, TapWithinOneFrameStillCountsAsPressAndRelease) {
+    RLT_PushKey(KEY_SPACE, true);
+    RLT_PushKey(KEY_SPACE, false);
+    empty_frame();
+    EXPECT_TRUE(IsKeyPressed(KEY_SPACE));
+    EXPECT_TRUE(IsKeyReleased(KEY_SPACE));
+    EXPECT_FALSE(IsKeyDown(KEY_SPACE));
+    EXPECT_EQ(GetKeyPressed(), KEY_SPACE);
+    empty_frame();
+    EXPECT_FALSE(IsKeyPressed(KEY_SPACE));
+    EXPECT_FALSE(IsKeyReleased(KEY_SPACE));
+}
+
+TEST_F(Input, AutoRepeatIsNotAPress) {
+    RLT_PushKey(KEY_BACKSPACE, true);
+    empty_frame();
+    RLT_PushKey(KEY_BACKSPACE, true); // the system's key repeat
+    empty_frame();
+    EXPECT_FALSE(IsKeyPressed(KEY_BACKSPACE));
+    EXPECT_TRUE(IsKeyPressedRepeat(KEY_BACKSPACE));
+    EXPECT_TRUE(IsKeyDown(KEY_BACKSPACE));
+    EXPECT_EQ(GetKeyPressed(), 0);
+    empty_frame();
+    EXPECT_FALSE(IsKeyPressedRepeat(KEY_BACKSPACE));
+}
+
+TEST_F(Input, KeyAndCharacterQueuesEmptyInOrderAndClearEachFrame) {
+    RLT_PushKey(KEY_H, true);
+    RLT_PushKey(KEY_I, true);
+    RLT_PushKey(KEY_H, false);
+    RLT_PushChar('H');
+    RLT_PushChar(0xE9); // é
+    RLT_PushChar(0x1F600);
+    empty_frame();
+    EXPECT_EQ(GetKeyPressed(), KEY_H);
+    EXPECT_EQ(GetKeyPressed(), KEY_I);
+    EXPECT_EQ(GetKeyPressed(), 0);
+    EXPECT_EQ(GetCharPressed(), 'H');
+    EXPECT_EQ(GetCharPressed(), 0xE9);
+    EXPECT_EQ(GetCharPressed(), 0x1F600);
+    EXPECT_EQ(GetCharPressed(), 0);
+    // Unread entries do not carry over into the next frame.
+    RLT_PushKey(KEY_Z, true);
+    RLT_PushChar('z');
+    empty_frame();
+    empty_frame();
+    EXPECT_EQ(GetKeyPressed(), 0);
+    EXPECT_EQ(GetCharPressed(), 0);
+}
+
+TEST_F(Input, OutOfRangeCodesAreIgnored) {
+    for (int key : {-1, 0, 512, 100000}) {
+        RLT_PushKey(key, true);
+        empty_frame();
+        EXPECT_FALSE(IsKeyDown(key));
+        EXPECT_FALSE(IsKeyPressed(key));
+    }
+    EXPECT_EQ(GetKeyPressed(), 0);
+    EXPECT_FALSE(IsMouseButtonDown(-1));
+    EXPECT_FALSE(IsMouseButtonDown(99));
+    EXPECT_FALSE(IsGamepadButtonDown(0, 99));
+    EXPECT_EQ(GetGamepadAxisMovement(0, 42), 0.0f);
+}
+
+TEST_F(Input, MouseMovesAndButtonEdges) {
+    RLT_PushMouseMove(123.5f, 456.0f);
+    RLT_PushMouseButton(MOUSE_BUTTON_LEFT, true);
+    empty_frame();
+    EXPECT_EQ(GetMousePosition().x, 123.5f);
+    EXPECT_EQ(GetMousePosition().y, 456.0f);
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_RIGHT));
+    empty_frame();
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    RLT_PushMouseButton(MOUSE_BUTTON_LEFT, false);
+    empty_frame();
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    empty_frame();
+    EXPECT_FALSE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    EXPECT_EQ(GetMousePosition().x, 123.5f); // the position stays where it was
+}
+
+TEST_F(Input, GamepadEdgesOnlyWhileConnected) {
+    EXPECT_FALSE(IsGamepadAvailable(0));
+    RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_FACE_DOWN, true);
+    empty_frame();
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    EXPECT_EQ(GetGamepadButtonPressed(), 0);
+
+    RLT_SetGamepadConnected(true);
+    empty_frame();
+    ASSERT_TRUE(IsGamepadAvailable(0));
+    EXPECT_FALSE(IsGamepadAvailable(1));
+    const int buttons[] = {GAMEPAD_BUTTON_LEFT_FACE_UP, GAMEPAD_BUTTON_RIGHT_FACE_DOWN,
+                           GAMEPAD_BUTTON_MIDDLE_RIGHT};
+    for (int b : buttons) {
+        SCOPED_TRACE(b);
+        RLT_PushGamepadButton(b, true);
+        empty_frame();
+        EXPECT_TRUE(IsGamepadButtonPressed(0, b));
+        EXPECT_TRUE(IsGamepadButtonDown(0, b));
+        EXPECT_EQ(GetGamepadButtonPressed(), b);
+        EXPECT_FALSE(IsGamepadButtonPressed(1, b));
+        empty_frame();
+        EXPECT_FALSE(IsGamepadButtonPressed(0, b));
+        EXPECT_TRUE(IsGamepadButtonDown(0, b));
+        EXPECT_EQ(GetGamepadButtonPressed(), 0) << "a held button is not pressed again";
+        RLT_PushGamepadButton(b, false);
+        empty_frame();
+        EXPECT_TRUE(IsGamepadButtonReleased(0, b));
+        EXPECT_FALSE(IsGamepadButtonDown(0, b));
+        empty_frame();
+        EXPECT_FALSE(IsGamepadButtonReleased(0, b));
+    }
+}
+
+TEST_F(Input, GamepadAxesAndTriggersAsButtons) {
+    RLT_SetGamepadConnected(true);
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_X, -0.75f);
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_Y, 0.5f);
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_RIGHT_TRIGGER, 1.0f);
+    empty_frame();
+    EXPECT_FLOAT_EQ(GetGamepadAxisMovement(0, GAMEPAD_AXIS_LEFT_X), -0.75f);
+    EXPECT_FLOAT_EQ(GetGamepadAxisMovement(0, GAMEPAD_AXIS_LEFT_Y), 0.5f);
+    EXPECT_FLOAT_EQ(GetGamepadAxisMovement(1, GAMEPAD_AXIS_LEFT_X), 0.0f);
+    EXPECT_TRUE(IsGamepadButtonPressed(0, GAMEPAD_BUTTON_RIGHT_TRIGGER_2));
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_RIGHT_TRIGGER, -1.0f);
+    empty_frame();
+    EXPECT_TRUE(IsGamepadButtonReleased(0, GAMEPAD_BUTTON_RIGHT_TRIGGER_2));
+}
+
+TEST_F(Input, UnpluggingReleasesHeldButtons) {
+    RLT_SetGamepadConnected(true);
+    RLT_PushGamepadButton(GAMEPAD_BUTTON_LEFT_FACE_LEFT, true);
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_X, 1.0f);
+    empty_frame();
+    ASSERT_TRUE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_LEFT_FACE_LEFT));
+    RLT_SetGamepadConnected(false);
+    empty_frame();
+    EXPECT_FALSE(IsGamepadAvailable(0));
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_LEFT_FACE_LEFT));
+    EXPECT_EQ(GetGamepadAxisMovement(0, GAMEPAD_AXIS_LEFT_X), 0.0f);
+    // Plugged in again: nothing is stuck.
+    RLT_SetGamepadConnected(true);
+    empty_frame();
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_LEFT_FACE_LEFT));
+    EXPECT_EQ(GetGamepadAxisMovement(0, GAMEPAD_AXIS_LEFT_X), 0.0f);
+}
+
+struct HookLog {
+    std::vector<int> frames;
+    bool key_seen_in_hook = false;
+};
+
+// The hook runs after the frame is shown and before the poll, so input it
+// scripts is seen by the very next frame.
+TEST_F(Input, FrameHookScriptsInputForTheNextFrame) {
+    HookLog log;
+    RLT_SetFrameHook(
+        [](int frame, void *user) {
+            auto *l = static_cast<HookLog *>(user);
+            l->frames.push_back(frame);
+            l->key_seen_in_hook = l->key_seen_in_hook || IsKeyDown(KEY_Q);
+            if (frame == 3) RLT_PushKey(KEY_Q, true);
+        },
+        &log);
+    int start = RLT_GetFrameCount();
+    for (int i = 0; i < 4; i++) {
+        empty_frame();
+        EXPECT_EQ(IsKeyPressed(KEY_Q), RLT_GetFrameCount() - start == 3) << i;
+    }
+    EXPECT_EQ(log.frames, (std::vector<int>{start + 1, start + 2, start + 3, start + 4}));
+    RLT_SetFrameHook(nullptr, nullptr);
+    empty_frame();
+    EXPECT_EQ(log.frames.size(), 4u);
+}
+
+TEST_F(Input, CloseRequestIsSeenAfterThePoll) {
+    EXPECT_FALSE(WindowShouldClose());
+    RLT_PushCloseRequest();
+    EXPECT_FALSE(WindowShouldClose());
+    empty_frame();
+    EXPECT_TRUE(WindowShouldClose());
+    empty_frame();
+    EXPECT_TRUE(WindowShouldClose()); // stays set; closing does not end the game by itself
+}
+
+TEST(InputWithoutWindow, PollWorksWithoutAWindow) {
+    RLT_PushKey(KEY_B, true);
+    RLT_PollInput();
+    EXPECT_TRUE(IsKeyPressed(KEY_B));
+    RLT_PushKey(KEY_B, false);
+    RLT_PollInput();
+    EXPECT_TRUE(IsKeyReleased(KEY_B));
+}
+
+} // namespace
