@@ -20,10 +20,10 @@ def load_generators(only):
         name = path.stem[len("gen_"):]
         if only and name not in only:
             continue
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
+        loader_info = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(loader_info)
         sys.path.insert(0, str(HERE))
-        spec.loader.exec_module(module)
+        loader_info.loader.exec_module(module)
         gens.append((name, module))
     return gens
 

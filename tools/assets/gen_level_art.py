@@ -325,10 +325,7 @@ def rivet(a, x, y):
 # Glyph bitmaps of our two fonts, read from the same sources as the TrueType
 # files, so painted labels are pixel for pixel the font the game draws.
 def _load_fonts():
-    import importlib.util
-    spec = importlib.util.spec_from_file_location("_pv_fonts", HERE / "gen_fonts.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    import gen_fonts as module
     fonts = {}
     for name in ("font1", "font2"):
         settings, glyphs = module.parse_glyphs(HERE / "fonts" / f"{name}.txt")

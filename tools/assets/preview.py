@@ -20,9 +20,9 @@ def main(argv):
     out_dir.mkdir(parents=True, exist_ok=True)
     sys.path.insert(0, str(HERE))
     for path in sorted(HERE.glob("preview_*.py")):
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        loader_info = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(loader_info)
+        loader_info.loader.exec_module(module)
         written = module.build(ROOT / "assets", out_dir)
         print(f"{path.stem}: {', '.join(written)}")
     return 0
