@@ -53,6 +53,9 @@ unsigned long long RLT_GetMusicFramesFed(Music music);
 // music advances only through RLT_MixMusic, which writes `frames` stereo float
 // frames (44100 Hz) of every playing music stream into out.
 void RLT_SetAudioManual(bool manual);
+// Which SDL audio driver InitAudioDevice asks for (NULL: SDL's choice), to
+// try the layer on a machine whose sound device is missing.
+void RLT_SetAudioDriver(const char *name);
 void RLT_MixMusic(float *out, int frames);
 
 // Where the logical frame sits on the screen, in screen pixels (the window's

@@ -309,6 +309,28 @@ TEST_F(Audio, Mp3MusicStreams) {
     UnloadMusicStream(m);
 }
 
+// With no usable sound device the game still starts, silently.
+TEST(AudioDevice, MissingSoundDeviceFallsBackToSilence) {
+    pvtest::TempDir dir;
+    write_ramp_wav("assets/ramp.wav", 1000, 1);
+    RLT_SetAudioDriver("no-such-sound-system");
+    InitAudioDevice();
+    RLT_SetAudioDriver("dummy");
+    ASSERT_TRUE(IsAudioDeviceReady());
+    Sound s = LoadSound("assets/ramp.wav");
+    Music m = LoadMusicStream("assets/ramp.wav");
+    EXPECT_TRUE(IsSoundValid(s));
+    EXPECT_TRUE(IsMusicValid(m));
+    PlaySound(s);
+    PlayMusicStream(m);
+    UpdateMusicStream(m);
+    EXPECT_TRUE(IsMusicStreamPlaying(m));
+    CloseAudioDevice();
+    // Unloading after the device is closed is still safe.
+    UnloadSound(s);
+    UnloadMusicStream(m);
+}
+
 TEST(AudioDevice, NothingLoadsWithoutTheDevice) {
     pvtest::TempDir dir;
     write_ramp_wav("assets/ramp.wav", 1000, 1);
