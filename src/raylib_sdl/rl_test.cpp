@@ -49,6 +49,30 @@ void RLT_PushWindowMouseMove(float x, float y) {
 }
 void RLT_PollInput(void) { rl_input_poll(); }
 
+void RLT_PushSystemKey(int scancode, bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    if (rl_core.window) e.key.windowID = SDL_GetWindowID(rl_core.window);
+    SDL_PushEvent(&e);
+}
+
+void RLT_PushSystemText(const char *utf8) {
+    if (utf8 == nullptr) return;
+    SDL_Event e = {};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    if (rl_core.window) e.text.windowID = SDL_GetWindowID(rl_core.window);
+    SDL_PushEvent(&e);
+}
+
+int RLT_GamepadButtonFromSDL(int sdlButton) { return rl_pad_button_from_sdl(sdlButton); }
+float RLT_GamepadAxisFromSDL(int sdlAxis, int value) {
+    return rl_pad_axis_from_sdl(sdlAxis, value);
+}
+
 void RLT_SetWindowSize(int width, int height) {
     if (rl_core.window == nullptr) return;
     SDL_SetWindowSize(rl_core.window, width, height);

@@ -34,6 +34,16 @@ void RLT_PushCloseRequest(void); // as if the window manager's close button was 
 // A mouse move in window pixels, as the windowing system reports it; the
 // layer maps it to logical pixels like a real one.
 void RLT_PushWindowMouseMove(float x, float y);
+// Events through SDL's own queue, exactly as the system delivers them: a key
+// by its USB HID usage id (SDL's scancode: 4 is A, 41 Escape, 79 Right), and
+// typed text in UTF-8. They take the full road through the layer's key map.
+void RLT_PushSystemKey(int scancode, bool down);
+void RLT_PushSystemText(const char *utf8);
+// raylib's button for an SDL game-controller button (0 A, 1 B, 2 X, 3 Y,
+// 4 Back, 5 Guide, 6 Start, 7/8 sticks, 9/10 shoulders, 11-14 d-pad up,
+// down, left, right), and raylib's axis value for an SDL axis value.
+int RLT_GamepadButtonFromSDL(int sdlButton);
+float RLT_GamepadAxisFromSDL(int sdlAxis, int value);
 // Resizes the window as a user dragging its border would.
 void RLT_SetWindowSize(int width, int height);
 // Runs one input poll now, as EndDrawing does at its end.
