@@ -63,6 +63,8 @@ void InitAudioDevice(void) {
     _rl_audio_ready = true;
 }
 
+int RLT_CountPlayingSounds(void) { return _rl_audio_ready ? Mix_Playing(-1) : 0; }
+
 void RLT_SetAudioDriver(const char *name) {
     if (name)
         SDL_SetHint(SDL_HINT_AUDIODRIVER, name);

@@ -66,6 +66,8 @@ void RLT_SetAudioManual(bool manual);
 // Which SDL audio driver InitAudioDevice asks for (NULL: SDL's choice), to
 // try the layer on a machine whose sound device is missing.
 void RLT_SetAudioDriver(const char *name);
+// How many sound effects are sounding right now.
+int RLT_CountPlayingSounds(void);
 void RLT_MixMusic(float *out, int frames);
 
 // Where the logical frame sits on the screen, in screen pixels (the window's

@@ -74,6 +74,22 @@ class Audio : public ::testing::Test {
     pvtest::TempDir dir_;
 };
 
+TEST_F(Audio, DifferentSoundsPlayTogether) {
+    write_ramp_wav("assets/long1.wav", 44100 * 6, 1);
+    write_ramp_wav("assets/long3.wav", 44100 * 6, 3);
+    Sound a = LoadSound("assets/long1.wav");
+    Sound b = LoadSound("assets/long3.wav");
+    PlaySound(a);
+    PlaySound(b);
+    EXPECT_TRUE(IsSoundPlaying(a));
+    EXPECT_TRUE(IsSoundPlaying(b));
+    EXPECT_EQ(RLT_CountPlayingSounds(), 2);
+    UnloadSound(a); // unloading a playing sound stops it first
+    EXPECT_EQ(RLT_CountPlayingSounds(), 1);
+    UnloadSound(b);
+    EXPECT_EQ(RLT_CountPlayingSounds(), 0);
+}
+
 TEST_F(Audio, MissingOrBrokenFilesGiveInvalidSoundAndMusic) {
     pvtest::write_file("assets/junk.mp3", std::string(4000, 'x'));
     pvtest::write_file("assets/junk.wav", "RIFF1234WAVEjunk");
@@ -99,8 +115,10 @@ TEST_F(Audio, MissingOrBrokenFilesGiveInvalidSoundAndMusic) {
 }
 
 TEST_F(Audio, SoundsFromWavAndMp3PlayAndRestart) {
-    const std::string mp3 = pvtest::source_path("tests/raylib_sdl/fixtures/tone.mp3");
-    for (const std::string &path : {std::string("assets/ramp.wav"), mp3}) {
+    // Six seconds each, so they are still sounding when checked.
+    write_ramp_wav("assets/long.wav", 44100 * 6, 1);
+    const std::string mp3 = pvtest::source_path("tests/raylib_sdl/fixtures/long_tone.mp3");
+    for (const std::string &path : {std::string("assets/long.wav"), mp3}) {
         SCOPED_TRACE(path);
         Sound s = LoadSound(path.c_str());
         ASSERT_TRUE(IsSoundValid(s));
@@ -108,10 +126,14 @@ TEST_F(Audio, SoundsFromWavAndMp3PlayAndRestart) {
         EXPECT_FALSE(IsSoundPlaying(s));
         PlaySound(s);
         EXPECT_TRUE(IsSoundPlaying(s));
+        EXPECT_EQ(RLT_CountPlayingSounds(), 1);
         PlaySound(s); // restarts in place rather than stacking a second copy
+        PlaySound(s);
         EXPECT_TRUE(IsSoundPlaying(s));
+        EXPECT_EQ(RLT_CountPlayingSounds(), 1);
         StopSound(s);
         EXPECT_FALSE(IsSoundPlaying(s));
+        EXPECT_EQ(RLT_CountPlayingSounds(), 0);
         UnloadSound(s);
     }
 }
