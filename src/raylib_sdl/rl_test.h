@@ -22,7 +22,8 @@ void RLT_SetFrameHook(RLT_FrameHook hook, void *user);
 int RLT_GetFrameCount(void);
 
 // Scripted input. Events are queued and take effect at the next input poll
-// (the end of EndDrawing, or RLT_PollInput), exactly like real events.
+// (the end of EndDrawing, or RLT_PollInput), exactly like real events; events
+// pushed before InitWindow wait for the window's first poll.
 void RLT_PushKey(int key, bool down);
 void RLT_PushChar(int codepoint);
 void RLT_PushMouseMove(float x, float y); // logical pixels

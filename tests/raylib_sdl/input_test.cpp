@@ -304,6 +304,20 @@ TEST(GamepadMap, SdlButtonsAndAxesToRaylib) {
     EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(5, 32767), 1.0f);
 }
 
+TEST(InputBeforeWindow, EventsPushedBeforeTheWindowOpensArrive) {
+    pvtest::TempDir dir;
+    RLT_SetFixedFrameTime(1.0f / 60.0f);
+    RLT_PushKey(KEY_ENTER, true);
+    RLT_SetGamepadConnected(true);
+    InitWindow(LOGICAL_W, LOGICAL_H, "late");
+    BeginDrawing();
+    EndDrawing();
+    EXPECT_TRUE(IsKeyPressed(KEY_ENTER));
+    EXPECT_TRUE(IsGamepadAvailable(0));
+    CloseWindow();
+    RLT_SetFixedFrameTime(0);
+}
+
 TEST(InputWithoutWindow, PollWorksWithoutAWindow) {
     RLT_PushKey(KEY_B, true);
     RLT_PollInput();
