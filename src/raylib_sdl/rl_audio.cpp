@@ -78,7 +78,7 @@ void CloseAudioDevice(void) {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    rl_music_release_all();
+    rl_music_stop_all();
     _rl_audio_ready = false;
 }
 

@@ -77,7 +77,7 @@ void rl_audio_frame_end(void);
 // Mixes every music stream into out (stereo float frames, added to what is
 // there); runs on the mixer's thread.
 void rl_music_mix(float *out, int frames);
-void rl_music_release_all(void);
+void rl_music_stop_all(void);
 extern float rl_master_volume;
 extern bool rl_audio_manual;
 

@@ -93,8 +93,9 @@ TEST_F(Audio, DifferentSoundsPlayTogether) {
 TEST_F(Audio, MissingOrBrokenFilesGiveInvalidSoundAndMusic) {
     pvtest::write_file("assets/junk.mp3", std::string(4000, 'x'));
     pvtest::write_file("assets/junk.wav", "RIFF1234WAVEjunk");
+    write_ramp_wav("assets/empty.wav", 0, 1);
     for (const char *path : {"assets/none.wav", "assets/none.mp3", "assets/junk.mp3",
-                             "assets/junk.wav", "assets", ""}) {
+                             "assets/junk.wav", "assets/empty.wav", "assets", ""}) {
         SCOPED_TRACE(path);
         Sound s = LoadSound(path);
         EXPECT_FALSE(IsSoundValid(s));
