@@ -2,8 +2,10 @@
 // test itself (RLT_MixMusic), so every frame of output can be checked.
 #include "layer_helpers.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -312,6 +314,20 @@ TEST_F(Audio, SeveralTracksPlayAtOnce) {
     EXPECT_TRUE(IsMusicStreamPlaying(b));
     UnloadMusicStream(a);
     UnloadMusicStream(b);
+}
+
+// The real device (here SDL's silent driver) drains the tracks by itself.
+TEST_F(Audio, TheDeviceMixesMusicWhenNotDrivenByHand) {
+    RLT_SetAudioManual(false);
+    Music m = LoadMusicStream("assets/ramp.wav");
+    PlayMusicStream(m);
+    for (int i = 0; i < 300 && GetMusicTimePlayed(m) == 0.0f; i++) {
+        UpdateMusicStream(m);
+        EndDrawing();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(GetMusicTimePlayed(m), 0.0f);
+    UnloadMusicStream(m);
 }
 
 TEST_F(Audio, Mp3MusicStreams) {
