@@ -40,6 +40,12 @@ void RLT_PushWindowMouseMove(float x, float y);
 // typed text in UTF-8. They take the full road through the layer's key map.
 void RLT_PushSystemKey(int scancode, bool down);
 void RLT_PushSystemText(const char *utf8);
+// A virtual game controller plugged into SDL itself, so that hot-plugging
+// and its buttons and axes take SDL's whole road (SDL's button and axis
+// numbers, see below). Plugging twice or pulling nothing does nothing.
+void RLT_PlugSystemGamepad(bool plugged);
+void RLT_SetSystemGamepadButton(int sdlButton, bool down);
+void RLT_SetSystemGamepadAxis(int sdlAxis, int value); // -32768..32767
 // raylib's button for an SDL game-controller button (0 A, 1 B, 2 X, 3 Y,
 // 4 Back, 5 Guide, 6 Start, 7/8 sticks, 9/10 shoulders, 11-14 d-pad up,
 // down, left, right), and raylib's axis value for an SDL axis value.

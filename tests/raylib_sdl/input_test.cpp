@@ -304,6 +304,38 @@ TEST(GamepadMap, SdlButtonsAndAxesToRaylib) {
     EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(5, 32767), 1.0f);
 }
 
+// A controller plugged in while the game runs becomes gamepad 0; pulling it
+// out releases what it held.
+TEST_F(Input, SystemGamepadHotPlug) {
+    EXPECT_FALSE(IsGamepadAvailable(0));
+    RLT_PlugSystemGamepad(true);
+    empty_frame();
+    empty_frame();
+    ASSERT_TRUE(IsGamepadAvailable(0));
+    RLT_SetSystemGamepadButton(0, true); // SDL's A: the bottom face button
+    RLT_SetSystemGamepadAxis(0, -32768);
+    empty_frame();
+    EXPECT_TRUE(IsGamepadButtonPressed(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    EXPECT_EQ(GetGamepadButtonPressed(), GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    EXPECT_FLOAT_EQ(GetGamepadAxisMovement(0, GAMEPAD_AXIS_LEFT_X), -1.0f);
+    RLT_SetSystemGamepadButton(11, true); // d-pad up
+    empty_frame();
+    EXPECT_TRUE(IsGamepadButtonPressed(0, GAMEPAD_BUTTON_LEFT_FACE_UP));
+    EXPECT_TRUE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    RLT_PlugSystemGamepad(false);
+    empty_frame();
+    EXPECT_FALSE(IsGamepadAvailable(0));
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    // Plugged in again: a fresh pad, nothing held.
+    RLT_PlugSystemGamepad(true);
+    empty_frame();
+    empty_frame();
+    EXPECT_TRUE(IsGamepadAvailable(0));
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_LEFT_FACE_UP));
+    RLT_PlugSystemGamepad(false);
+    empty_frame();
+}
+
 TEST(InputBeforeWindow, EventsPushedBeforeTheWindowOpensArrive) {
     pvtest::TempDir dir;
     RLT_SetFixedFrameTime(1.0f / 60.0f);
