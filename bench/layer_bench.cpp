@@ -254,11 +254,13 @@ void BM_SideBySide(benchmark::State &state) {
         direct += t3 - t2;
     }
     double n = static_cast<double>(state.iterations());
+    // The floor is the bare calls straight into the window; "framed" is the
+    // same bare calls through a logical frame, as a scaled window needs.
     state.counters["layer_us"] = layer / n * 1e6;
-    state.counters["bare_us"] = bare / n * 1e6;
-    state.counters["direct_us"] = direct / n * 1e6;
-    state.counters["ratio"] = layer / bare;
-    state.counters["ratio_direct"] = layer / direct;
+    state.counters["floor_us"] = direct / n * 1e6;
+    state.counters["framed_us"] = bare / n * 1e6;
+    state.counters["ratio"] = layer / direct;
+    state.counters["ratio_framed"] = layer / bare;
 }
 
 void BM_Pacing(benchmark::State &state) {

@@ -8,6 +8,7 @@
 
 #include <SDL_mixer.h>
 #include <cmath>
+#include <string>
 
 float rl_master_volume = 1.0f;
 bool rl_audio_manual = false;
@@ -25,23 +26,50 @@ static void SDLCALL _rl_music_hook(void *, Uint8 *stream, int len) {
     rl_music_mix(reinterpret_cast<float *>(stream), len / frame_bytes);
 }
 
-void InitAudioDevice(void) {
-    if (_rl_audio_ready) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("AUDIO: no audio: %s", SDL_GetError());
-        return;
-    }
+static bool _rl_open_mixer(void) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // The mixer works in float stereo; SDL converts for the device if needed.
     if (Mix_OpenAudioDevice(RL_AUDIO_RATE, AUDIO_F32SYS, RL_AUDIO_CHANNELS, 1024, nullptr, 0) !=
         0) {
-        SDL_Log("AUDIO: could not open the device: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
+    }
+    return true;
+}
+
+// A machine without a usable sound device still runs the game, silently:
+// SDL's silent driver takes the device's place, so sounds and music load
+// and play as usual and nothing reports a failure the player cannot fix.
+void InitAudioDevice(void) {
+    if (_rl_audio_ready) return;
+    if (!_rl_open_mixer()) {
+        SDL_Log("AUDIO: no sound device (%s); running silently", SDL_GetError());
+        const char *hint = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        std::string previous = hint ? hint : "";
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        bool ok = _rl_open_mixer();
+        if (previous.empty())
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        else
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
+        if (!ok) {
+            SDL_Log("AUDIO: no audio at all: %s", SDL_GetError());
+            return;
+        }
     }
     Mix_AllocateChannels(32);
     Mix_MasterVolume(static_cast<int>(std::lround(rl_master_volume * MIX_MAX_VOLUME)));
     Mix_HookMusic(_rl_music_hook, nullptr);
     _rl_audio_ready = true;
+}
+
+int RLT_CountPlayingSounds(void) { return _rl_audio_ready ? Mix_Playing(-1) : 0; }
+
+void RLT_SetAudioDriver(const char *name) {
+    if (name)
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, name);
+    else
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 void CloseAudioDevice(void) {
@@ -50,7 +78,7 @@ void CloseAudioDevice(void) {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    rl_music_release_all();
+    rl_music_stop_all();
     _rl_audio_ready = false;
 }
 

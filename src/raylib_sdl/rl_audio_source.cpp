@@ -35,6 +35,7 @@ static bool _rl_open_wav(RlSource *s, const char *fileName) {
     if (frame_bytes <= 0 || spec.freq <= 0) return false;
     s->rate = static_cast<unsigned int>(spec.freq);
     s->frames = s->wav_len / static_cast<Uint32>(frame_bytes);
+    if (s->frames == 0) return false; // nothing to play is not a track
     s->convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
                                     RL_AUDIO_CHANNELS, RL_AUDIO_RATE);
     return s->convert != nullptr;

@@ -154,8 +154,8 @@ static void _rl_pad_close(void) {
 }
 
 void rl_input_init(void) {
+    // Scripted events pushed before the window opened wait for its first poll.
     rl_input_reset();
-    _rl_injected.clear();
     _rl_virtual_pad = false;
     // A mapping database beside the assets is used when present; SDL's own
     // list covers the common pads without it.
@@ -169,7 +169,6 @@ void rl_input_init(void) {
 void rl_input_shutdown(void) {
     _rl_virtual_pad = false;
     _rl_pad_close();
-    _rl_injected.clear();
 }
 
 void rl_input_inject(RlInjectedKind kind, int code, float x, float y) {

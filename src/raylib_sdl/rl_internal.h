@@ -40,6 +40,11 @@ void rl_input_init(void);
 void rl_input_shutdown(void);
 void rl_input_poll(void);
 
+// SDL's codes to raylib's.
+int rl_key_from_scancode(int scancode);
+int rl_pad_button_from_sdl(int button);
+float rl_pad_axis_from_sdl(int axis, int value);
+
 // Input state changes, in raylib's codes, applied by the poll for real and
 // scripted events alike.
 void rl_input_reset(void);
@@ -72,7 +77,7 @@ void rl_audio_frame_end(void);
 // Mixes every music stream into out (stereo float frames, added to what is
 // there); runs on the mixer's thread.
 void rl_music_mix(float *out, int frames);
-void rl_music_release_all(void);
+void rl_music_stop_all(void);
 extern float rl_master_volume;
 extern bool rl_audio_manual;
 

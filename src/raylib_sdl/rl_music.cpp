@@ -77,7 +77,7 @@ void UnloadMusicStream(Music music) {
     _rl_music_free(m);
 }
 
-void rl_music_release_all(void) {
+void rl_music_stop_all(void) {
     std::lock_guard<std::mutex> lock(_rl_music_lock);
     for (RlMusic *m : _rl_musics) {
         m->playing = false;

@@ -12,10 +12,14 @@ void RLT_SetHeadless(bool headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // A headless window never has the focus that SDL otherwise wants
+        // before it reports controller input.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     }
 }
 
@@ -48,6 +52,58 @@ void RLT_PushWindowMouseMove(float x, float y) {
     rl_input_inject(RL_INJ_WINDOW_MOUSE_MOVE, 0, x, y);
 }
 void RLT_PollInput(void) { rl_input_poll(); }
+
+void RLT_PushSystemKey(int scancode, bool down) {
+    SDL_Event e = {};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(e.key.keysym.scancode);
+    if (rl_core.window) e.key.windowID = SDL_GetWindowID(rl_core.window);
+    SDL_PushEvent(&e);
+}
+
+void RLT_PushSystemText(const char *utf8) {
+    if (utf8 == nullptr) return;
+    SDL_Event e = {};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    if (rl_core.window) e.text.windowID = SDL_GetWindowID(rl_core.window);
+    SDL_PushEvent(&e);
+}
+
+static SDL_Joystick *_rlt_virtual_pad;
+
+void RLT_PlugSystemGamepad(bool plugged) {
+    if (plugged && _rlt_virtual_pad == nullptr) {
+        int index =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index >= 0) _rlt_virtual_pad = SDL_JoystickOpen(index);
+    } else if (!plugged && _rlt_virtual_pad != nullptr) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(_rlt_virtual_pad);
+        SDL_JoystickClose(_rlt_virtual_pad);
+        _rlt_virtual_pad = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); i++) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        }
+    }
+}
+
+void RLT_SetSystemGamepadButton(int sdlButton, bool down) {
+    if (_rlt_virtual_pad) SDL_JoystickSetVirtualButton(_rlt_virtual_pad, sdlButton, down ? 1 : 0);
+}
+
+void RLT_SetSystemGamepadAxis(int sdlAxis, int value) {
+    if (_rlt_virtual_pad) {
+        SDL_JoystickSetVirtualAxis(_rlt_virtual_pad, sdlAxis, static_cast<Sint16>(value));
+    }
+}
+
+int RLT_GamepadButtonFromSDL(int sdlButton) { return rl_pad_button_from_sdl(sdlButton); }
+float RLT_GamepadAxisFromSDL(int sdlAxis, int value) {
+    return rl_pad_axis_from_sdl(sdlAxis, value);
+}
 
 void RLT_SetWindowSize(int width, int height) {
     if (rl_core.window == nullptr) return;

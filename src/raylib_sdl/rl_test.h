@@ -22,7 +22,8 @@ void RLT_SetFrameHook(RLT_FrameHook hook, void *user);
 int RLT_GetFrameCount(void);
 
 // Scripted input. Events are queued and take effect at the next input poll
-// (the end of EndDrawing, or RLT_PollInput), exactly like real events.
+// (the end of EndDrawing, or RLT_PollInput), exactly like real events; events
+// pushed before InitWindow wait for the window's first poll.
 void RLT_PushKey(int key, bool down);
 void RLT_PushChar(int codepoint);
 void RLT_PushMouseMove(float x, float y); // logical pixels
@@ -34,6 +35,22 @@ void RLT_PushCloseRequest(void); // as if the window manager's close button was 
 // A mouse move in window pixels, as the windowing system reports it; the
 // layer maps it to logical pixels like a real one.
 void RLT_PushWindowMouseMove(float x, float y);
+// Events through SDL's own queue, exactly as the system delivers them: a key
+// by its USB HID usage id (SDL's scancode: 4 is A, 41 Escape, 79 Right), and
+// typed text in UTF-8. They take the full road through the layer's key map.
+void RLT_PushSystemKey(int scancode, bool down);
+void RLT_PushSystemText(const char *utf8);
+// A virtual game controller plugged into SDL itself, so that hot-plugging
+// and its buttons and axes take SDL's whole road (SDL's button and axis
+// numbers, see below). Plugging twice or pulling nothing does nothing.
+void RLT_PlugSystemGamepad(bool plugged);
+void RLT_SetSystemGamepadButton(int sdlButton, bool down);
+void RLT_SetSystemGamepadAxis(int sdlAxis, int value); // -32768..32767
+// raylib's button for an SDL game-controller button (0 A, 1 B, 2 X, 3 Y,
+// 4 Back, 5 Guide, 6 Start, 7/8 sticks, 9/10 shoulders, 11-14 d-pad up,
+// down, left, right), and raylib's axis value for an SDL axis value.
+int RLT_GamepadButtonFromSDL(int sdlButton);
+float RLT_GamepadAxisFromSDL(int sdlAxis, int value);
 // Resizes the window as a user dragging its border would.
 void RLT_SetWindowSize(int width, int height);
 // Runs one input poll now, as EndDrawing does at its end.
@@ -53,6 +70,11 @@ unsigned long long RLT_GetMusicFramesFed(Music music);
 // music advances only through RLT_MixMusic, which writes `frames` stereo float
 // frames (44100 Hz) of every playing music stream into out.
 void RLT_SetAudioManual(bool manual);
+// Which SDL audio driver InitAudioDevice asks for (NULL: SDL's choice), to
+// try the layer on a machine whose sound device is missing.
+void RLT_SetAudioDriver(const char *name);
+// How many sound effects are sounding right now.
+int RLT_CountPlayingSounds(void);
 void RLT_MixMusic(float *out, int frames);
 
 // Where the logical frame sits on the screen, in screen pixels (the window's

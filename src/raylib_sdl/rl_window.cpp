@@ -55,6 +55,9 @@ static void _rl_fit_to_desktop(int width, int height, int *out_w, int *out_h) {
 void InitWindow(int width, int height, const char *title) {
     if (rl_core.window != nullptr || width <= 0 || height <= 0) return;
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Closing the window does not end the game, so SDL must not turn Ctrl+C
+    // or a termination signal into a mere close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::printf("WINDOW: SDL could not start: %s\n", SDL_GetError());
@@ -177,11 +180,10 @@ Vector2 rl_window_to_logical(float x, float y) {
 void BeginDrawing(void) {
     SDL_Renderer *r = rl_core.renderer;
     if (r == nullptr) return;
-    SDL_SetRenderTarget(r, nullptr);
     int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(r, &out_w, &out_h);
+    SDL_GetWindowSizeInPixels(rl_core.window, &out_w, &out_h);
     rl_core.direct = rl_core.software && out_w == rl_core.logical_w && out_h == rl_core.logical_h;
-    if (!rl_core.direct) SDL_SetRenderTarget(r, rl_core.target);
+    SDL_SetRenderTarget(r, rl_core.direct ? nullptr : rl_core.target);
 }
 
 static void _rl_present(void) {

@@ -2,8 +2,10 @@
 // test itself (RLT_MixMusic), so every frame of output can be checked.
 #include "layer_helpers.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,11 +76,28 @@ class Audio : public ::testing::Test {
     pvtest::TempDir dir_;
 };
 
+TEST_F(Audio, DifferentSoundsPlayTogether) {
+    write_ramp_wav("assets/long1.wav", 44100 * 6, 1);
+    write_ramp_wav("assets/long3.wav", 44100 * 6, 3);
+    Sound a = LoadSound("assets/long1.wav");
+    Sound b = LoadSound("assets/long3.wav");
+    PlaySound(a);
+    PlaySound(b);
+    EXPECT_TRUE(IsSoundPlaying(a));
+    EXPECT_TRUE(IsSoundPlaying(b));
+    EXPECT_EQ(RLT_CountPlayingSounds(), 2);
+    UnloadSound(a); // unloading a playing sound stops it first
+    EXPECT_EQ(RLT_CountPlayingSounds(), 1);
+    UnloadSound(b);
+    EXPECT_EQ(RLT_CountPlayingSounds(), 0);
+}
+
 TEST_F(Audio, MissingOrBrokenFilesGiveInvalidSoundAndMusic) {
     pvtest::write_file("assets/junk.mp3", std::string(4000, 'x'));
     pvtest::write_file("assets/junk.wav", "RIFF1234WAVEjunk");
+    write_ramp_wav("assets/empty.wav", 0, 1);
     for (const char *path : {"assets/none.wav", "assets/none.mp3", "assets/junk.mp3",
-                             "assets/junk.wav", "assets", ""}) {
+                             "assets/junk.wav", "assets/empty.wav", "assets", ""}) {
         SCOPED_TRACE(path);
         Sound s = LoadSound(path);
         EXPECT_FALSE(IsSoundValid(s));
@@ -99,8 +118,10 @@ TEST_F(Audio, MissingOrBrokenFilesGiveInvalidSoundAndMusic) {
 }
 
 TEST_F(Audio, SoundsFromWavAndMp3PlayAndRestart) {
-    const std::string mp3 = pvtest::source_path("tests/raylib_sdl/fixtures/tone.mp3");
-    for (const std::string &path : {std::string("assets/ramp.wav"), mp3}) {
+    // Six seconds each, so they are still sounding when checked.
+    write_ramp_wav("assets/long.wav", 44100 * 6, 1);
+    const std::string mp3 = pvtest::source_path("tests/raylib_sdl/fixtures/long_tone.mp3");
+    for (const std::string &path : {std::string("assets/long.wav"), mp3}) {
         SCOPED_TRACE(path);
         Sound s = LoadSound(path.c_str());
         ASSERT_TRUE(IsSoundValid(s));
@@ -108,10 +129,14 @@ TEST_F(Audio, SoundsFromWavAndMp3PlayAndRestart) {
         EXPECT_FALSE(IsSoundPlaying(s));
         PlaySound(s);
         EXPECT_TRUE(IsSoundPlaying(s));
+        EXPECT_EQ(RLT_CountPlayingSounds(), 1);
         PlaySound(s); // restarts in place rather than stacking a second copy
+        PlaySound(s);
         EXPECT_TRUE(IsSoundPlaying(s));
+        EXPECT_EQ(RLT_CountPlayingSounds(), 1);
         StopSound(s);
         EXPECT_FALSE(IsSoundPlaying(s));
+        EXPECT_EQ(RLT_CountPlayingSounds(), 0);
         UnloadSound(s);
     }
 }
@@ -291,6 +316,20 @@ TEST_F(Audio, SeveralTracksPlayAtOnce) {
     UnloadMusicStream(b);
 }
 
+// The real device (here SDL's silent driver) drains the tracks by itself.
+TEST_F(Audio, TheDeviceMixesMusicWhenNotDrivenByHand) {
+    RLT_SetAudioManual(false);
+    Music m = LoadMusicStream("assets/ramp.wav");
+    PlayMusicStream(m);
+    for (int i = 0; i < 300 && GetMusicTimePlayed(m) == 0.0f; i++) {
+        UpdateMusicStream(m);
+        EndDrawing();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GT(GetMusicTimePlayed(m), 0.0f);
+    UnloadMusicStream(m);
+}
+
 TEST_F(Audio, Mp3MusicStreams) {
     Music m = LoadMusicStream(pvtest::source_path("tests/raylib_sdl/fixtures/tone.mp3").c_str());
     ASSERT_TRUE(IsMusicValid(m));
@@ -306,6 +345,28 @@ TEST_F(Audio, Mp3MusicStreams) {
     }
     EXPECT_GT(loudest, 0.1f);
     EXPECT_FALSE(IsMusicStreamPlaying(m));
+    UnloadMusicStream(m);
+}
+
+// With no usable sound device the game still starts, silently.
+TEST(AudioDevice, MissingSoundDeviceFallsBackToSilence) {
+    pvtest::TempDir dir;
+    write_ramp_wav("assets/ramp.wav", 1000, 1);
+    RLT_SetAudioDriver("no-such-sound-system");
+    InitAudioDevice();
+    RLT_SetAudioDriver("dummy");
+    ASSERT_TRUE(IsAudioDeviceReady());
+    Sound s = LoadSound("assets/ramp.wav");
+    Music m = LoadMusicStream("assets/ramp.wav");
+    EXPECT_TRUE(IsSoundValid(s));
+    EXPECT_TRUE(IsMusicValid(m));
+    PlaySound(s);
+    PlayMusicStream(m);
+    UpdateMusicStream(m);
+    EXPECT_TRUE(IsMusicStreamPlaying(m));
+    CloseAudioDevice();
+    // Unloading after the device is closed is still safe.
+    UnloadSound(s);
     UnloadMusicStream(m);
 }
 

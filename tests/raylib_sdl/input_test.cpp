@@ -223,6 +223,133 @@ TEST_F(Input, CloseRequestIsSeenAfterThePoll) {
     EXPECT_TRUE(WindowShouldClose()); // stays set; closing does not end the game by itself
 }
 
+struct SystemKey {
+    int scancode; // USB HID usage id
+    int key;      // raylib's code
+};
+
+// Real key events from the system arrive under raylib's codes.
+TEST_F(Input, SystemKeysMapToRaylibCodes) {
+    const SystemKey keys[] = {
+        {4, KEY_A},
+        {29, KEY_Z},
+        {30, KEY_ONE},
+        {39, KEY_ZERO},
+        {40, KEY_ENTER},
+        {41, KEY_ESCAPE},
+        {42, KEY_BACKSPACE},
+        {43, KEY_TAB},
+        {44, KEY_SPACE},
+        {45, KEY_MINUS},
+        {46, KEY_EQUAL},
+        {52, KEY_APOSTROPHE},
+        {53, KEY_GRAVE},
+        {58, KEY_F1},
+        {69, KEY_F12},
+        {79, KEY_RIGHT},
+        {80, KEY_LEFT},
+        {81, KEY_DOWN},
+        {82, KEY_UP},
+        {76, KEY_DELETE},
+        {89, KEY_KP_1},
+        {98, KEY_KP_0},
+        {88, KEY_KP_ENTER},
+        {224, KEY_LEFT_CONTROL},
+        {225, KEY_LEFT_SHIFT},
+        {229, KEY_RIGHT_SHIFT},
+        {230, KEY_RIGHT_ALT},
+    };
+    for (const SystemKey &k : keys) {
+        SCOPED_TRACE(k.scancode);
+        RLT_PushSystemKey(k.scancode, true);
+        empty_frame();
+        EXPECT_TRUE(IsKeyPressed(k.key));
+        EXPECT_EQ(GetKeyPressed(), k.key);
+        RLT_PushSystemKey(k.scancode, false);
+        empty_frame();
+        EXPECT_TRUE(IsKeyReleased(k.key));
+    }
+}
+
+TEST_F(Input, SystemTextArrivesAsCodepoints) {
+    RLT_PushSystemText("a\xC3\xA9\xE2\x82\xAC!");
+    empty_frame();
+    EXPECT_EQ(GetCharPressed(), 'a');
+    EXPECT_EQ(GetCharPressed(), 0xE9);
+    EXPECT_EQ(GetCharPressed(), 0x20AC);
+    EXPECT_EQ(GetCharPressed(), '!');
+    EXPECT_EQ(GetCharPressed(), 0);
+}
+
+// SDL names pad buttons by an Xbox-style position; raylib by side and face:
+// the bottom face button (SDL's A) is RIGHT_FACE_DOWN.
+TEST(GamepadMap, SdlButtonsAndAxesToRaylib) {
+    const int want[] = {
+        GAMEPAD_BUTTON_RIGHT_FACE_DOWN, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT,
+        GAMEPAD_BUTTON_RIGHT_FACE_LEFT, GAMEPAD_BUTTON_RIGHT_FACE_UP,
+        GAMEPAD_BUTTON_MIDDLE_LEFT,     GAMEPAD_BUTTON_MIDDLE,
+        GAMEPAD_BUTTON_MIDDLE_RIGHT,    GAMEPAD_BUTTON_LEFT_THUMB,
+        GAMEPAD_BUTTON_RIGHT_THUMB,     GAMEPAD_BUTTON_LEFT_TRIGGER_1,
+        GAMEPAD_BUTTON_RIGHT_TRIGGER_1, GAMEPAD_BUTTON_LEFT_FACE_UP,
+        GAMEPAD_BUTTON_LEFT_FACE_DOWN,  GAMEPAD_BUTTON_LEFT_FACE_LEFT,
+        GAMEPAD_BUTTON_LEFT_FACE_RIGHT,
+    };
+    for (int b = 0; b < 15; b++)
+        EXPECT_EQ(RLT_GamepadButtonFromSDL(b), want[b]) << b;
+    EXPECT_EQ(RLT_GamepadButtonFromSDL(99), GAMEPAD_BUTTON_UNKNOWN);
+    EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(0, 32767), 1.0f);
+    EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(0, -32768), -1.0f);
+    EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(1, 0), 0.0f);
+    EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(4, 0), -1.0f); // a released trigger
+    EXPECT_FLOAT_EQ(RLT_GamepadAxisFromSDL(5, 32767), 1.0f);
+}
+
+// A controller plugged in while the game runs becomes gamepad 0; pulling it
+// out releases what it held.
+TEST_F(Input, SystemGamepadHotPlug) {
+    EXPECT_FALSE(IsGamepadAvailable(0));
+    RLT_PlugSystemGamepad(true);
+    empty_frame();
+    empty_frame();
+    ASSERT_TRUE(IsGamepadAvailable(0));
+    RLT_SetSystemGamepadButton(0, true); // SDL's A: the bottom face button
+    RLT_SetSystemGamepadAxis(0, -32768);
+    empty_frame();
+    EXPECT_TRUE(IsGamepadButtonPressed(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    EXPECT_EQ(GetGamepadButtonPressed(), GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    EXPECT_FLOAT_EQ(GetGamepadAxisMovement(0, GAMEPAD_AXIS_LEFT_X), -1.0f);
+    RLT_SetSystemGamepadButton(11, true); // d-pad up
+    empty_frame();
+    EXPECT_TRUE(IsGamepadButtonPressed(0, GAMEPAD_BUTTON_LEFT_FACE_UP));
+    EXPECT_TRUE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    RLT_PlugSystemGamepad(false);
+    empty_frame();
+    EXPECT_FALSE(IsGamepadAvailable(0));
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_RIGHT_FACE_DOWN));
+    // Plugged in again: a fresh pad, nothing held.
+    RLT_PlugSystemGamepad(true);
+    empty_frame();
+    empty_frame();
+    EXPECT_TRUE(IsGamepadAvailable(0));
+    EXPECT_FALSE(IsGamepadButtonDown(0, GAMEPAD_BUTTON_LEFT_FACE_UP));
+    RLT_PlugSystemGamepad(false);
+    empty_frame();
+}
+
+TEST(InputBeforeWindow, EventsPushedBeforeTheWindowOpensArrive) {
+    pvtest::TempDir dir;
+    RLT_SetFixedFrameTime(1.0f / 60.0f);
+    RLT_PushKey(KEY_ENTER, true);
+    RLT_SetGamepadConnected(true);
+    InitWindow(LOGICAL_W, LOGICAL_H, "late");
+    BeginDrawing();
+    EndDrawing();
+    EXPECT_TRUE(IsKeyPressed(KEY_ENTER));
+    EXPECT_TRUE(IsGamepadAvailable(0));
+    CloseWindow();
+    RLT_SetFixedFrameTime(0);
+}
+
 TEST(InputWithoutWindow, PollWorksWithoutAWindow) {
     RLT_PushKey(KEY_B, true);
     RLT_PollInput();

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the layer's benchmark once, briefly, so CI shows that it works and
+# prints what the layer costs over bare SDL calls. It sets no threshold:
+# timings on a shared CI machine are a report, not a test.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bench=build/bench/layer_bench
+if [ ! -x "$bench" ]; then
+  echo "layer benchmark not built (PV_BENCH=OFF); skipped"
+  exit 0
+fi
+"$bench" --benchmark_color=false --benchmark_min_time=0.2 \
+  --benchmark_filter='BM_SideBySide|BM_Pacing'
