@@ -29,15 +29,15 @@ static bool _rl_is_wav(const char *fileName) {
 }
 
 static bool _rl_open_wav(RlSource *s, const char *fileName) {
-    SDL_AudioSpec spec;
-    if (SDL_LoadWAV(fileName, &spec, &s->wav, &s->wav_len) == nullptr) return false;
-    int frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frame_bytes <= 0 || spec.freq <= 0) return false;
-    s->rate = static_cast<unsigned int>(spec.freq);
+    SDL_AudioSpec wav_format;
+    if (SDL_LoadWAV(fileName, &wav_format, &s->wav, &s->wav_len) == nullptr) return false;
+    int frame_bytes = SDL_AUDIO_BITSIZE(wav_format.format) / 8 * wav_format.channels;
+    if (frame_bytes <= 0 || wav_format.freq <= 0) return false;
+    s->rate = static_cast<unsigned int>(wav_format.freq);
     s->frames = s->wav_len / static_cast<Uint32>(frame_bytes);
     if (s->frames == 0) return false; // nothing to play is not a track
-    s->convert = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                    RL_AUDIO_CHANNELS, RL_AUDIO_RATE);
+    s->convert = SDL_NewAudioStream(wav_format.format, wav_format.channels, wav_format.freq,
+                                    AUDIO_F32SYS, RL_AUDIO_CHANNELS, RL_AUDIO_RATE);
     return s->convert != nullptr;
 }
 

@@ -109,10 +109,7 @@ def font_glyphs(font):
     """(spacing, {codepoint: rows}) of one of our pixel fonts ("font1"/"font2"),
     read from the same glyph sources the .ttf files are built from."""
     if font not in _FONT_CACHE:
-        import importlib.util
-        spec = importlib.util.spec_from_file_location("gen_fonts", HERE / "gen_fonts.py")
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        import gen_fonts as module  # beside this file, so already importable
         settings, glyphs = module.parse_glyphs(HERE / "fonts" / f"{font}.txt")
         _FONT_CACHE[font] = (int(settings["spacing"]), glyphs)
     return _FONT_CACHE[font]

@@ -107,9 +107,9 @@ def make_table(wave_name, freq, cutoff, slope=2.0):
     count = min(count, TABLE_SIZE // 2 - 1)
     k = np.arange(1, count + 1, dtype=float)
     w = harmonic_weights(wave_name, count) / np.sqrt(1.0 + (k * freq / cutoff) ** (2 * slope))
-    spec = np.zeros(TABLE_SIZE // 2 + 1, dtype=complex)
-    spec[1:count + 1] = -1j * w * TABLE_SIZE / 2.0
-    return np.fft.irfft(spec, TABLE_SIZE)
+    spectrum = np.zeros(TABLE_SIZE // 2 + 1, dtype=complex)
+    spectrum[1:count + 1] = -1j * w * TABLE_SIZE / 2.0
+    return np.fft.irfft(spectrum, TABLE_SIZE)
 
 
 def table_read(table, phase_cycles):
@@ -176,12 +176,12 @@ def fft_filter(x, low=None, high=None, slope=2.0, circular=False):
     n = len(x)
     pad = 0 if circular else min(n, SR)
     size = n + pad
-    spec = np.fft.rfft(x, size, axis=0)
+    spectrum = np.fft.rfft(x, size, axis=0)
     freqs = np.fft.rfftfreq(size, 1.0 / SR)
     mask = band_mask(freqs, low, high, slope)
     if x.ndim == 2:
         mask = mask[:, None]
-    return np.fft.irfft(spec * mask, size, axis=0)[:n]
+    return np.fft.irfft(spectrum * mask, size, axis=0)[:n]
 
 
 def svf(x, cutoff, q=0.7, mode="bp"):
@@ -294,14 +294,14 @@ def _k_weight(x):
     """Approximate K-weighting in the frequency domain: a high-pass near
     38 Hz and a +4 dB shelf above about 1.5 kHz."""
     n = len(x)
-    spec = np.fft.rfft(x, axis=0)
+    spectrum = np.fft.rfft(x, axis=0)
     f = np.fft.rfftfreq(n, 1.0 / SR)
     hp = 1.0 / np.sqrt(1.0 + (38.0 / np.maximum(f, 1e-3)) ** 4)
     shelf = 1.0 + (10 ** (4.0 / 20.0) - 1.0) / (1.0 + (1500.0 / np.maximum(f, 1e-3)) ** 2)
     w = hp * shelf
     if x.ndim == 2:
         w = w[:, None]
-    return np.fft.irfft(spec * w, n, axis=0)
+    return np.fft.irfft(spectrum * w, n, axis=0)
 
 
 def loudness(x):
