@@ -214,6 +214,7 @@ struct TextLevel {
     std::string solution;
     uint8_t grid[LEVEL_ROWS * LEVEL_COLS] = {};
     bool cell_given[LEVEL_ROWS * LEVEL_COLS] = {};
+    bool placeholder[LEVEL_ROWS * LEVEL_COLS] = {}; // drawn '?' in the grid
     int grid_line = 0;
     std::vector<Record> solids, goals, switches, beams, plates;
     Record fixed[3] = {{LEVEL_UNPLACED_ROW, LEVEL_UNPLACED_COL, 0, 0, 0},
@@ -386,8 +387,7 @@ bool Parser::_cell(TextLevel &t) {
     int code_column = (_skip_spaces(), _column());
     if (!_number(0, 255, "cell code", code)) return false;
     int i = int(row * LEVEL_COLS + col);
-    if (t.grid[i] != _L_TEXT_OTHER)
-        return _fail(1, "cell (%lld, %lld) is not '?' in the grid", row, col);
+    if (!t.placeholder[i]) return _fail(1, "cell (%lld, %lld) is not '?' in the grid", row, col);
     if (t.cell_given[i]) return _fail(1, "cell (%lld, %lld) given twice", row, col);
     if (L_text_cell_char(uint8_t(code)) != _L_TEXT_OTHER)
         return _fail(code_column, "code %lld has its own character '%c'; use it in the grid", code,
@@ -416,6 +416,7 @@ bool Parser::_grid(TextLevel &t) {
             // '?' stays in the grid until its cell line gives the code.
             t.grid[r * LEVEL_COLS + c] = code < 0 ? uint8_t(_L_TEXT_OTHER) : uint8_t(code);
             t.cell_given[r * LEVEL_COLS + c] = code >= 0;
+            t.placeholder[r * LEVEL_COLS + c] = code < 0;
         }
         if (row.size() > size_t(LEVEL_COLS))
             return _fail(LEVEL_COLS + 1, "grid row has %zu cells, needs %d", row.size(),

@@ -196,6 +196,10 @@ TEST(LevelText, ErrorsNameLineAndColumn) {
         << parse_error(head + qgrid);
     EXPECT_NE(parse_error(head + qgrid + "cell 4 7 16\n").find("has its own character '^'"),
               std::string::npos);
+    EXPECT_NE(parse_error(head + qgrid + "cell 4 7 20\ncell 4 7 21\n")
+                  .find("line 19, column 1: cell (4, 7) given twice"),
+              std::string::npos)
+        << parse_error(head + qgrid + "cell 4 7 20\ncell 4 7 21\n");
     std::string many = head + grid;
     for (int i = 0; i < 256; i++)
         many += "goal 1 1\n";
