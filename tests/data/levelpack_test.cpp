@@ -130,6 +130,34 @@ TEST_F(LevelpackTest, ReaderTraceLines) {
     LP_free_levelpack(&p);
 }
 
+TEST_F(LevelpackTest, WriterTraceLines) {
+    Bytes level = pvdata::empty_level();
+    Bytes file = pvdata::pack_bytes("P", "A", {level, Bytes{1, 2, 3}});
+    pvdata::write_bytes("data/p.lvp", file);
+    Levelpack *p = nullptr;
+    ASSERT_TRUE(LP_load_levelpack_from_file("p.lvp", &p));
+    // The dump: 16 bytes a line, two spaces after every eighth.
+    std::string dump = "\n";
+    for (size_t i = 1; i <= file.size(); i++) {
+        char hex[8];
+        snprintf(hex, sizeof hex, "%02x ", file[i - 1]);
+        dump += hex;
+        if (i % 8 == 0) dump += "  ";
+        if (i % 16 == 0) dump += "\n";
+    }
+    dump += "\n";
+    char tail[96];
+    snprintf(tail, sizeof tail, "checksum: %08X \ni: %zu, data_len: %zu\n",
+             pvdata::zcrc(Bytes(file.begin(), file.end() - 4)), file.size(), file.size());
+    LP_trace = true;
+    testing::internal::CaptureStdout();
+    bool ok = LP_load_save_levelpack(p);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out, "data_len: 344\ndata_len: 3\n" + dump + tail);
+    LP_free_levelpack(&p);
+}
+
 TEST_F(LevelpackTest, WriteThenReadGivesThePackBack) {
     Bytes level = pvdata::empty_level();
     Bytes file = pvdata::pack_bytes("Pack", "Me", {level, level});

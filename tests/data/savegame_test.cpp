@@ -81,6 +81,8 @@ TEST_F(SavegameTest, RefusalsAndSilentIgnores) {
         bool result, loaded;
     } cases[] = {
         {"good", good, true, true},
+        {"name compared up to its NUL",
+         save_bytes(std::string("Pack\0xy", 7), pack->checksum, {1, 2, 3}), true, true},
         {"one byte short: ignored", truncated, true, false},
         {"one byte long: ignored", longer, true, false},
         {"name past the end: ignored", {200, 'P'}, true, false},
