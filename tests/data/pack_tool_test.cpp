@@ -201,6 +201,21 @@ TEST_F(PackTool, BuildReportsTheFaultyFile) {
     EXPECT_EQ(r.status, 1);
 }
 
+TEST_F(PackTool, EmptyPackOnlyFromADescriptionThatSaysSo) {
+    Bytes empty = pvdata::pack_bytes("E", "A", {});
+    pvdata::write_bytes("e.lvp", empty);
+    ASSERT_EQ(pack("export e.lvp e").status, 0);
+    ToolRun r = pack("build e again.lvp");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(pvdata::read_bytes("again.lvp"), empty);
+    // A directory with nothing to build from is a mistake, not an empty pack.
+    std::filesystem::create_directory("nothing");
+    r = pack("build nothing out.lvp");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing: no pack.txt and no level files"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("out.lvp"));
+}
+
 TEST_F(PackTool, BuildWithoutDescriptionTakesFilesInNameOrder) {
     std::filesystem::create_directory("src");
     std::string text;

@@ -181,6 +181,9 @@ int pack_build(const std::string &dir, const std::string &out, const std::string
             return fail(error);
     } else if (!list_text_files(dir, src.level_files, error)) {
         return fail(error);
+    } else if (src.level_files.empty()) {
+        // Most likely the wrong directory; an empty pack needs a pack.txt that says so.
+        return fail(dir + ": no " + PACK_DESCRIPTION + " and no level files (*.txt)");
     }
     if (name) src.name = *name;
     if (author) src.author = *author;
