@@ -231,8 +231,11 @@ bool LP_save_levelpack() { return LP_load_save_levelpack(lp); }
 void LP_end_levelpack() { LP_free_levelpack(&lp); }
 
 bool LP_init_levelpack(const char *file_name) {
+    if (!file_name) return false;
+    // The name may belong to the pack about to be ended (a reload of lp itself).
+    std::string name(file_name);
     if (lp) LP_end_levelpack();
-    if (!LP_load_levelpack_from_file(file_name, &lp)) return false;
+    if (!LP_load_levelpack_from_file(name.c_str(), &lp)) return false;
     if (lp->checksum != LP_expected_checksum) {
         LP_end_levelpack();
         return false;

@@ -258,6 +258,16 @@ TEST_F(LevelpackTest, AcceptanceFillsNamesAndValues) {
     EXPECT_NE(out.find("level name: Level #000, len: 11\n"), std::string::npos);
 }
 
+TEST_F(LevelpackTest, ReloadingTheLoadedPackByItsOwnName) {
+    Bytes file = pvdata::pack_bytes("P", "A", {pvdata::empty_level()});
+    pvdata::write_bytes("data/mine.lvp", file);
+    ExpectSeal accept(file);
+    ASSERT_TRUE(LP_init_levelpack("mine.lvp"));
+    ASSERT_TRUE(LP_init_levelpack(lp->file_name));
+    EXPECT_STREQ(lp->file_name, "mine.lvp");
+    EXPECT_STREQ(lp->entries[0].name, "Level #000");
+}
+
 TEST_F(LevelpackTest, AcceptanceRefusals) {
     Bytes bad_level = pvdata::empty_level();
     bad_level[319] = 9; // solid type
