@@ -6,13 +6,12 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 
+// Copies before it frees: the new text may be the old one (a pack renamed to its own name).
 static void _LP_replace_text(char *&text, const char *with) {
-    if (!with) with = "";
-    size_t n = strlen(with) + 1;
-    char *grown = static_cast<char *>(realloc(text, n));
-    if (!grown) return;
-    memcpy(grown, with, n);
-    text = grown;
+    char *copy = strdup(with ? with : "");
+    if (!copy) return;
+    free(text);
+    text = copy;
 }
 
 void LP_set_name(const char *name) {

@@ -55,6 +55,10 @@ TEST_F(EditTest, RenameAndAuthorCopyTheText) {
     text[0] = 'X';
     EXPECT_STREQ(lp->name, "New name that is longer");
     EXPECT_STREQ(lp->author, "");
+    LP_set_name(lp->name); // its own text
+    LP_set_author(lp->name + 4);
+    EXPECT_STREQ(lp->name, "New name that is longer");
+    EXPECT_STREQ(lp->author, "name that is longer");
 }
 
 TEST_F(EditTest, AddingNamesTheLevelByItsIndex) {
