@@ -33,6 +33,7 @@ struct KeyAt {
 };
 int fatal_text_pixels = -1;
 Color fatal_background = {};
+bool audio_open_behind_fatal = false;
 // Black pixels where the fatal screen's message is written.
 int count_text_pixels() {
     int n = 0;
@@ -48,6 +49,7 @@ void press_at(int frame, void *user) {
     if (frame == 2) {
         fatal_text_pixels = count_text_pixels();
         fatal_background = RLT_GetFramePixel(1000, 600);
+        audio_open_behind_fatal = IsAudioDeviceReady() || _audio_init;
     }
     if (frame == k->start + k->after) RLT_PushKey(KEY_ENTER, true);
     if (frame == k->start + k->after + 1) RLT_PushKey(KEY_ENTER, false);
@@ -81,6 +83,8 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
     const MissingCase cases[] = {
         {"nothing at all", false, false},
         {"no sounds", true, false},
+        // A failed interface never gets as far as opening the audio.
+        {"no interface pictures", false, true},
     };
     for (const MissingCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +100,7 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         EXPECT_GT(fatal_text_pixels, 1000) << "the message is written";
         EXPECT_EQ(fatal_background.r, 190);
         EXPECT_EQ(fatal_background.b, 190);
+        EXPECT_FALSE(audio_open_behind_fatal);
         EXPECT_FALSE(IsWindowReady());
         EXPECT_FALSE(_ux_init);
         EXPECT_FALSE(_audio_init);
