@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -109,6 +110,20 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         RLT_SetFrameHook(nullptr, nullptr);
         RLT_PollInput();
     }
+}
+
+// With no display the window cannot open, so no key could ever end the fatal
+// screen: the game ends at once instead, with status 0.
+TEST_F(Start, NoDisplayEndsAtOnceWithStatusZero) {
+    shellfx::write_interface_assets();
+    shellfx::write_audio_assets();
+    setenv("SDL_VIDEODRIVER", "no_such_display", 1); // SDL prefers it to the test's hint
+    int status = game_main();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_FALSE(_ux_init);
+    EXPECT_FALSE(_audio_init);
 }
 
 TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {
