@@ -80,8 +80,8 @@ static void _solid_update_falling(int index, int col) {
                                     : static_cast<int>((s.position.y - CELL) / CELL);
     bool lands = _solid_cell_is_firm(lead, col, s.gravity, index);
     int rest = lead - s.gravity;
-    // A fall that runs against the solid's gravity (out of a one-way cell into
-    // a beam pulling the other way) is tested at its trailing edge and would
+    // A fall that runs against the solid's gravity (into the lit cells of a
+    // beam pulling the other way) is tested at its trailing edge and would
     // carry the solid past the grid; the grid's edge stops it.
     if (s.position.y < CELL || s.position.y > _solid_lowest_y()) {
         lands = true;
