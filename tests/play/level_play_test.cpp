@@ -237,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParCase{"equal", 12, 12, 12, false, 7, 19},
                     ParCase{"worse", 12, 20, 12, false, 7, 19},
                     ParCase{"no_step_stores_zero", 0, 0, 0, false, 7, 7},
+                    // 0 means never won: it must not wipe a record (and unlock) out.
+                    ParCase{"no_step_keeps_the_record", 12, 0, 12, false, 7, 19},
                     ParCase{"over_1000_shows_at_once", 0, 1001, 1001, false, 1008, 1008},
                     ParCase{"worse_over_1000", 12, 1500, 12, false, 19, 19}),
     [](const testing::TestParamInfo<ParCase> &info) { return std::string(info.param.what); });
