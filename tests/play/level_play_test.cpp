@@ -158,6 +158,42 @@ TEST_F(LevelPlay, ResetStartsTheLevelAgain) {
     EXPECT_EQ(l->grid[1][2], CELL_FLOOR_PLATE_FULL);
 }
 
+struct FrameEnder {
+    const char *what;
+    std::vector<int> keys; // pressed together in one frame
+    int resets;
+};
+
+class InputEndsTheFrame : public PlayTest, public testing::WithParamInterface<FrameEnder> {};
+
+// Back (the quit question) and Reset end the frame: a step or an action
+// pressed with them is dropped, and Back wins over Reset.
+TEST_P(InputEndsTheFrame, NothingElseIsRead) {
+    const FrameEnder &c = GetParam();
+    load({switch_level(13)});
+    for (int key : c.keys)
+        hold(key);
+    frame();
+    for (int key : c.keys)
+        release(key);
+    EXPECT_EQ(fx_count(FX_RESET), c.resets);
+    EXPECT_FALSE(next_action_queued);
+    settle();
+    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_EQ(l->moves, 0u);
+    EXPECT_EQ(col(0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InputEndsTheFrame,
+                         testing::Values(FrameEnder{"back_and_action", {KEY_ESCAPE, KEY_A}, 0},
+                                         FrameEnder{"back_and_left", {KEY_ESCAPE, KEY_LEFT}, 0},
+                                         FrameEnder{"back_and_reset", {KEY_ESCAPE, KEY_R}, 0},
+                                         FrameEnder{"reset_and_action", {KEY_R, KEY_A}, 1},
+                                         FrameEnder{"reset_and_left", {KEY_R, KEY_LEFT}, 1}),
+                         [](const testing::TestParamInfo<FrameEnder> &info) {
+                             return std::string(info.param.what);
+                         });
+
 TEST_F(LevelPlay, WalkingOntoTheOpenExitWinsAndSaves) {
     load({room({}, "player 13 3\nexit 13 5\n"), room({}, "player 13 3\n")});
     for (int i = 0; i < 2; i++) {
