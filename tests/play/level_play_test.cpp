@@ -194,6 +194,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, InputEndsTheFrame,
                              return std::string(info.param.what);
                          });
 
+TEST_F(LevelPlay, WithoutAPlayerOnlyResetRemains) {
+    load({room({}, "barrel 13 3\nswitch 13 3 floor\nkeycard 13 3\nexit 13 3\n")});
+    ASSERT_TRUE(goal_activated);
+    hold(KEY_RIGHT);
+    frames(20);
+    release(KEY_RIGHT);
+    press(KEY_A);
+    settle();
+    EXPECT_EQ(l->moves, 0u);
+    EXPECT_EQ(col(0), 3);
+    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_FALSE(keycard_in_inventory);
+    EXPECT_FALSE(goal_reached);
+    press(KEY_R);
+    EXPECT_EQ(fx_count(FX_RESET), 1);
+}
+
 TEST_F(LevelPlay, WalkingOntoTheOpenExitWinsAndSaves) {
     load({room({}, "player 13 3\nexit 13 5\n"), room({}, "player 13 3\n")});
     for (int i = 0; i < 2; i++) {
