@@ -16,6 +16,7 @@ struct RlCore {
     int logical_w = 0;
     int logical_h = 0;
     int out_w = 0, out_h = 0; // the pixels the renderer draws into
+    int win_w = 0, win_h = 0; // the window's size in points at the same moment
     SDL_Rect frame = {};      // where the logical frame lands in them
     bool headless = false;
     bool close_requested = false;

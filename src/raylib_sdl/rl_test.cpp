@@ -161,11 +161,9 @@ Rectangle RLT_GetFrameScreenRect(void) {
     if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(rl_core.window, &wx, &wy);
-    int win_w = 0, win_h = 0;
-    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
     if (rl_core.out_w <= 0 || rl_core.out_h <= 0) return Rectangle{0, 0, 0, 0};
-    float sx = static_cast<float>(win_w) / static_cast<float>(rl_core.out_w);
-    float sy = static_cast<float>(win_h) / static_cast<float>(rl_core.out_h);
+    float sx = static_cast<float>(rl_core.win_w) / static_cast<float>(rl_core.out_w);
+    float sy = static_cast<float>(rl_core.win_h) / static_cast<float>(rl_core.out_h);
     const SDL_Rect &f = rl_core.frame;
     return Rectangle{static_cast<float>(wx) + f.x * sx, static_cast<float>(wy) + f.y * sy, f.w * sx,
                      f.h * sy};

@@ -199,6 +199,8 @@ static void _rl_output_size(int *w, int *h) {
 static void _rl_place_frame_in(int out_w, int out_h) {
     rl_core.out_w = out_w;
     rl_core.out_h = out_h;
+    rl_core.win_w = rl_core.win_h = 0;
+    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &rl_core.win_w, &rl_core.win_h);
     rl_core.frame = rl_window_frame_rect(out_w, out_h);
 }
 
@@ -210,14 +212,15 @@ void rl_window_place_frame(void) {
 
 // Mouse events come in window points, which are not pixels on a high-density
 // screen; they are brought to pixels first, then through the very rectangle
-// the frame was presented in.
+// the frame was presented in. Window and output sizes are both taken when the
+// frame was placed, so events that predate a resize still map as they were seen.
 Vector2 rl_window_to_logical(float x, float y) {
-    int win_w = 0, win_h = 0;
-    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
     const SDL_Rect &frame = rl_core.frame;
-    if (win_w <= 0 || win_h <= 0 || frame.w <= 0 || frame.h <= 0) return Vector2{x, y};
-    float px = x * static_cast<float>(rl_core.out_w) / static_cast<float>(win_w);
-    float py = y * static_cast<float>(rl_core.out_h) / static_cast<float>(win_h);
+    if (rl_core.win_w <= 0 || rl_core.win_h <= 0 || frame.w <= 0 || frame.h <= 0) {
+        return Vector2{x, y};
+    }
+    float px = x * static_cast<float>(rl_core.out_w) / static_cast<float>(rl_core.win_w);
+    float py = y * static_cast<float>(rl_core.out_h) / static_cast<float>(rl_core.win_h);
     return Vector2{(px - frame.x) * rl_core.logical_w / frame.w,
                    (py - frame.y) * rl_core.logical_h / frame.h};
 }
