@@ -35,7 +35,9 @@ static const GameScreen *_game_screen(uint8_t status) {
 }
 
 void hcf() {
-    while (!WindowShouldClose()) {
+    // Without a window (no display to open it on) no key can ever arrive:
+    // end at once instead of spinning unseen.
+    while (IsWindowReady() && !WindowShouldClose()) {
         if (input_is_anything_pressed()) return;
         BeginDrawing();
         ClearBackground(Color{190, 190, 190, 255});

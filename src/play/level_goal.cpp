@@ -33,7 +33,9 @@ void _L_goal_sequence(void) {
     if (own < lp->level_count) {
         LevelpackEntry &entry = lp->entries[own];
         best = entry.par;
-        if (moves < best || best == 0) entry.par = moves;
+        // A win without a step would store 0, which reads as never won: it
+        // never replaces a record, so the level after it stays unlocked.
+        if (best == 0 || (moves != 0 && moves < best)) entry.par = moves;
     }
     SV_write(lp);
 
@@ -44,7 +46,7 @@ void _L_goal_sequence(void) {
     goal_reached_par_interval_ttl = _L_par_interval();
     goal_reached_final_ttl = 5.5f;
     goal_reached_par_display = _L_pack_total_without(own);
-    if (best != 0 && moves >= best) {
+    if (best != 0 && (moves >= best || moves == 0)) {
         goal_reached_total_par_display = best + goal_reached_par_display;
     } else {
         goal_reached_total_par_display = moves + goal_reached_par_display;

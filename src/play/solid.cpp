@@ -1,5 +1,7 @@
 #include "play/solid.h"
 
+#include <algorithm>
+
 #include "app/game.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
@@ -64,6 +66,8 @@ void _solid_check_set_beams_gravity_dir(Solid *solid) {
     }
 }
 
+static float _solid_lowest_y(void) { return static_cast<float>(GRID_ROWS - 1) * CELL + CELL; }
+
 static void _solid_update_falling(int index, int col) {
     Solid &s = l->solids[index];
     const float accel = FALL_ACCEL * static_cast<float>(s.gravity) * delta;
@@ -74,11 +78,19 @@ static void _solid_update_falling(int index, int col) {
     // The leading edge: the lower one when falling down, the upper one when falling up.
     const int lead = s.gravity == 1 ? static_cast<int>(s.position.y / CELL)
                                     : static_cast<int>((s.position.y - CELL) / CELL);
-    if (_solid_cell_is_firm(lead, col, s.gravity, index)) {
-        s.position.y = static_cast<float>(lead - s.gravity) * CELL + CELL;
-        s.speed_y = 0.0f;
-        s.state = SOLID_STATE_IDLE;
+    bool lands = _solid_cell_is_firm(lead, col, s.gravity, index);
+    int rest = lead - s.gravity;
+    // A fall that runs against the solid's gravity (into the lit cells of a
+    // beam pulling the other way) is tested at its trailing edge and would
+    // carry the solid past the grid; the grid's edge stops it.
+    if (s.position.y < CELL || s.position.y > _solid_lowest_y()) {
+        lands = true;
+        rest = s.position.y < CELL ? 0 : GRID_ROWS - 1;
     }
+    if (!lands) return;
+    s.position.y = static_cast<float>(std::clamp(rest, 0, GRID_ROWS - 1)) * CELL + CELL;
+    s.speed_y = 0.0f;
+    s.state = SOLID_STATE_IDLE;
 }
 
 static void _solid_update_moving(int index) {

@@ -10,6 +10,7 @@
 #include "pv_test.h"
 #include "raylib.h"
 #include "rl_test.h"
+#include "shell_fixture.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ class FrameLoop : public testing::Test {
         for (int s = 0; s < GAME_STATUS_COUNT; s++)
             game_screen_register(s, nullptr);
         RLT_SetFrameHook(nullptr, nullptr);
+        audio_quit();
         CloseWindow();
         RLT_SetFixedFrameTime(0);
     }
@@ -117,6 +119,41 @@ TEST_F(FrameLoop, ForcedReloadLeavesAndReentersSameScreen) {
     EXPECT_FALSE(game_status_force_reload);
     EXPECT_EQ(game_status, GAME_STATUS_LEVEL);
     EXPECT_EQ(game_status_prev, GAME_STATUS_LEVEL);
+}
+
+// The track each screen starts once it is up; a screen that failed to start
+// starts none.
+TEST_F(FrameLoop, EachScreenStartsItsTrackAfterEntry) {
+    shellfx::write_audio_assets(3000);
+    ASSERT_TRUE(audio_init());
+    start_in_menu();
+    EXPECT_EQ(_audio_music_current, MUSIC_MENU_INTRO);
+    struct TrackCase {
+        uint8_t state;
+        uint8_t track;
+    };
+    const TrackCase cases[] = {
+        {GAME_STATUS_LEVEL, MUSIC_LEVEL_INTRO},
+        {GAME_STATUS_EDITOR, MUSIC_MENU_INTRO},
+        {GAME_STATUS_GAME_OVER, MUSIC_MENU_INTRO},
+        {GAME_STATUS_MENU, MUSIC_MENU_INTRO},
+    };
+    for (const TrackCase &c : cases) {
+        SCOPED_TRACE(kNames[c.state]);
+        audio_music_play(MUSIC_NONE);
+        game_status_new = c.state;
+        game_status_force_reload = true;
+        ASSERT_TRUE(game_frame());
+        ASSERT_EQ(game_status, c.state);
+        EXPECT_EQ(_audio_music_current, c.track);
+        EXPECT_TRUE(IsMusicStreamPlaying(music[c.track]));
+    }
+    audio_music_play(MUSIC_NONE);
+    enter_ok[GAME_STATUS_LEVEL] = false;
+    game_status_new = GAME_STATUS_LEVEL;
+    ASSERT_TRUE(game_frame());
+    EXPECT_EQ(game_status, GAME_STATUS_NONE);
+    EXPECT_EQ(_audio_music_current, MUSIC_NONE);
 }
 
 struct FailCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,7 @@ struct KeyAt {
 };
 int fatal_text_pixels = -1;
 Color fatal_background = {};
+bool audio_open_behind_fatal = false;
 // Black pixels where the fatal screen's message is written.
 int count_text_pixels() {
     int n = 0;
@@ -48,6 +50,7 @@ void press_at(int frame, void *user) {
     if (frame == 2) {
         fatal_text_pixels = count_text_pixels();
         fatal_background = RLT_GetFramePixel(1000, 600);
+        audio_open_behind_fatal = IsAudioDeviceReady() || _audio_init;
     }
     if (frame == k->start + k->after) RLT_PushKey(KEY_ENTER, true);
     if (frame == k->start + k->after + 1) RLT_PushKey(KEY_ENTER, false);
@@ -81,6 +84,8 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
     const MissingCase cases[] = {
         {"nothing at all", false, false},
         {"no sounds", true, false},
+        // A failed interface never gets as far as opening the audio.
+        {"no interface pictures", false, true},
     };
     for (const MissingCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +101,7 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         EXPECT_GT(fatal_text_pixels, 1000) << "the message is written";
         EXPECT_EQ(fatal_background.r, 190);
         EXPECT_EQ(fatal_background.b, 190);
+        EXPECT_FALSE(audio_open_behind_fatal);
         EXPECT_FALSE(IsWindowReady());
         EXPECT_FALSE(_ux_init);
         EXPECT_FALSE(_audio_init);
@@ -104,6 +110,20 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         RLT_SetFrameHook(nullptr, nullptr);
         RLT_PollInput();
     }
+}
+
+// With no display the window cannot open, so no key could ever end the fatal
+// screen: the game ends at once instead, with status 0.
+TEST_F(Start, NoDisplayEndsAtOnceWithStatusZero) {
+    shellfx::write_interface_assets();
+    shellfx::write_audio_assets();
+    setenv("SDL_VIDEODRIVER", "no_such_display", 1); // SDL prefers it to the test's hint
+    int status = game_main();
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(IsWindowReady());
+    EXPECT_FALSE(_ux_init);
+    EXPECT_FALSE(_audio_init);
 }
 
 TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -43,6 +44,27 @@ void write_wav(const std::string &path, int ms) {
     pvtest::write_file(path, out);
 }
 
+// A mono 16-bit PCM file at the mixer's rate holding one constant sample value.
+void write_flat_wav(const std::string &path, int ms, int16_t value) {
+    const uint32_t rate = 44100;
+    uint32_t frames = rate * static_cast<uint32_t>(ms) / 1000;
+    std::string out = "RIFF";
+    put_le(out, 36 + frames * 2, 4);
+    out += "WAVEfmt ";
+    put_le(out, 16, 4);
+    put_le(out, 1, 2);
+    put_le(out, 1, 2);
+    put_le(out, rate, 4);
+    put_le(out, rate * 2, 4);
+    put_le(out, 2, 2);
+    put_le(out, 16, 2);
+    out += "data";
+    put_le(out, frames * 2, 4);
+    for (uint32_t i = 0; i < frames; i++)
+        put_le(out, static_cast<uint16_t>(value), 2);
+    pvtest::write_file(path, out);
+}
+
 const char *const kEffects[FX_COUNT] = {
     "assets/gravity_up.wav",   "assets/gravity_down.wav", "assets/switch.wav",
     "assets/keycard_pick.wav", "assets/keycard.wav",      "assets/reset.wav",
@@ -71,6 +93,7 @@ class Audio : public testing::Test {
   protected:
     void SetUp() override { InitWindow(1536, 816, "test"); }
     void TearDown() override {
+        RLT_SetAudioManual(false);
         audio_quit();
         CloseWindow();
     }
@@ -147,6 +170,24 @@ TEST_F(Audio, AnyMissingFileFailsAndReleasesWhatLoaded) {
         std::filesystem::rename(path + ".away", path);
     }
     EXPECT_TRUE(audio_init());
+}
+
+// Every track plays centred at volume 0.8 under a master volume of 0.5.
+TEST_F(Audio, MusicPlaysCentredAtItsVolumeUnderTheMasterVolume) {
+    write_audio_files(300);
+    for (int track = MUSIC_LEVEL_INTRO; track < MUSIC_COUNT; track++)
+        write_flat_wav(kTracks[track], 500, 16384); // half of full scale
+    ASSERT_TRUE(audio_init());
+    RLT_SetAudioManual(true);
+    for (uint8_t track = MUSIC_LEVEL_INTRO; track < MUSIC_COUNT; track++) {
+        SCOPED_TRACE(static_cast<int>(track));
+        audio_music_play(track);
+        audio_update_music();
+        std::vector<float> out(2 * 1000);
+        RLT_MixMusic(out.data(), 1000);
+        EXPECT_NEAR(out[2 * 500], 0.5f * 0.8f * 0.5f, 1e-3f) << "left";
+        EXPECT_NEAR(out[2 * 500 + 1], 0.5f * 0.8f * 0.5f, 1e-3f) << "right";
+    }
 }
 
 TEST_F(Audio, IntroFlowsIntoItsLoop) {

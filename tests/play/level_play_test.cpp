@@ -158,6 +158,59 @@ TEST_F(LevelPlay, ResetStartsTheLevelAgain) {
     EXPECT_EQ(l->grid[1][2], CELL_FLOOR_PLATE_FULL);
 }
 
+struct FrameEnder {
+    const char *what;
+    std::vector<int> keys; // pressed together in one frame
+    int resets;
+};
+
+class InputEndsTheFrame : public PlayTest, public testing::WithParamInterface<FrameEnder> {};
+
+// Back (the quit question) and Reset end the frame: a step or an action
+// pressed with them is dropped, and Back wins over Reset.
+TEST_P(InputEndsTheFrame, NothingElseIsRead) {
+    const FrameEnder &c = GetParam();
+    load({switch_level(13)});
+    for (int key : c.keys)
+        hold(key);
+    frame();
+    for (int key : c.keys)
+        release(key);
+    EXPECT_EQ(fx_count(FX_RESET), c.resets);
+    EXPECT_FALSE(next_action_queued);
+    settle();
+    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_EQ(l->moves, 0u);
+    EXPECT_EQ(col(0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, InputEndsTheFrame,
+                         testing::Values(FrameEnder{"back_and_action", {KEY_ESCAPE, KEY_A}, 0},
+                                         FrameEnder{"back_and_left", {KEY_ESCAPE, KEY_LEFT}, 0},
+                                         FrameEnder{"back_and_reset", {KEY_ESCAPE, KEY_R}, 0},
+                                         FrameEnder{"reset_and_action", {KEY_R, KEY_A}, 1},
+                                         FrameEnder{"reset_and_left", {KEY_R, KEY_LEFT}, 1}),
+                         [](const testing::TestParamInfo<FrameEnder> &info) {
+                             return std::string(info.param.what);
+                         });
+
+TEST_F(LevelPlay, WithoutAPlayerOnlyResetRemains) {
+    load({room({}, "barrel 13 3\nswitch 13 3 floor\nkeycard 13 3\nexit 13 3\n")});
+    ASSERT_TRUE(goal_activated);
+    hold(KEY_RIGHT);
+    frames(20);
+    release(KEY_RIGHT);
+    press(KEY_A);
+    settle();
+    EXPECT_EQ(l->moves, 0u);
+    EXPECT_EQ(col(0), 3);
+    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_FALSE(keycard_in_inventory);
+    EXPECT_FALSE(goal_reached);
+    press(KEY_R);
+    EXPECT_EQ(fx_count(FX_RESET), 1);
+}
+
 TEST_F(LevelPlay, WalkingOntoTheOpenExitWinsAndSaves) {
     load({room({}, "player 13 3\nexit 13 5\n"), room({}, "player 13 3\n")});
     for (int i = 0; i < 2; i++) {
@@ -237,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ParCase{"equal", 12, 12, 12, false, 7, 19},
                     ParCase{"worse", 12, 20, 12, false, 7, 19},
                     ParCase{"no_step_stores_zero", 0, 0, 0, false, 7, 7},
+                    // 0 means never won: it must not wipe a record (and unlock) out.
+                    ParCase{"no_step_keeps_the_record", 12, 0, 12, false, 7, 19},
                     ParCase{"over_1000_shows_at_once", 0, 1001, 1001, false, 1008, 1008},
                     ParCase{"worse_over_1000", 12, 1500, 12, false, 19, 19}),
     [](const testing::TestParamInfo<ParCase> &info) { return std::string(info.param.what); });

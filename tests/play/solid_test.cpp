@@ -197,6 +197,33 @@ TEST_F(Solids, CellsBeyondTheGridAreFirm) {
     EXPECT_FLOAT_EQ(l->solids[0].position.y, 48);
 }
 
+// A fall can point against the solid's gravity: a barrel falling down enters
+// the lit cells of a beam that pulls up, keeps its downward speed for a while
+// and is tested at its upper edge. It must still come to rest in the grid.
+struct AgainstCase {
+    const char *what;
+    const char *row14; // the bottom row: walled or open below the beam
+};
+
+class FallAgainstGravity : public PlayTest, public testing::WithParamInterface<AgainstCase> {};
+
+TEST_P(FallAgainstGravity, EndsInsideTheGrid) {
+    const AgainstCase &c = GetParam();
+    load({room({{14, c.row14}}, "barrel 1 5\nbeam 12 5 ceiling\nexit none\n")});
+    for (int i = 0; i < 600; i++) {
+        frame();
+        ASSERT_GE(row(0), 0) << "frame " << i;
+        ASSERT_LT(row(0), LEVEL_ROWS) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Borders, FallAgainstGravity,
+                         testing::Values(AgainstCase{"walled", "####################"},
+                                         AgainstCase{"open", "#####.##############"}),
+                         [](const testing::TestParamInfo<AgainstCase> &info) {
+                             return std::string(info.param.what);
+                         });
+
 TEST_F(Solids, AStepIntoABeamKeepsTheGlobalGravityUntilItEnds) {
     load({room({}, "player 13 4\nbeam 1 5 ceiling\n")});
     hold(KEY_RIGHT);

@@ -135,6 +135,17 @@ TEST_F(UXAssets, FontsHoldPrintableAsciiAsBitmapGlyphs) {
         EXPECT_EQ(font->glyphs[94].value, 126);
         EXPECT_NE(font->texture.id, 0u);
         EXPECT_GT(MeasureTextEx(*font, "Plumvault", 64, 0).x, 100);
+        // Bitmap glyphs: every pixel of a round letter fully in or fully out.
+        const Image &glyph = font->glyphs['O' - 32].image;
+        ASSERT_EQ(glyph.format, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8);
+        const Color *px = static_cast<const Color *>(glyph.data);
+        int solid = 0, partial = 0;
+        for (int i = 0; i < glyph.width * glyph.height; i++) {
+            solid += px[i].a == 255;
+            partial += px[i].a != 0 && px[i].a != 255;
+        }
+        EXPECT_GT(solid, 50);
+        EXPECT_EQ(partial, 0);
     }
 }
 
