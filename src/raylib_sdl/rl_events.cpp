@@ -207,6 +207,8 @@ static void _rl_handle(const SDL_Event &e) {
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) rl_core.close_requested = true;
+        // The mouse events after it already speak of the new size.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) rl_window_place_frame();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

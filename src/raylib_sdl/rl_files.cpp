@@ -57,8 +57,13 @@ static bool save_atomically(const char *fileName, const void *data, size_t size)
     std::string tmp = std::string(fileName) + ".tmp";
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
+    // The new file takes the place of the old one with the old one's
+    // permissions, as an overwrite in place would keep them.
+    mode_t mode = 0644;
+    struct stat old;
+    if (stat(fileName, &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
     bool ok = write_all(fd, static_cast<const unsigned char *>(data), size);
-    ok = ok && fchmod(fd, 0644) == 0;
+    ok = ok && fchmod(fd, mode) == 0;
     ok = ok && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     ok = ok && std::rename(tmp.c_str(), fileName) == 0;

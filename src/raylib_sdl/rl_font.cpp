@@ -50,14 +50,16 @@ GlyphInfo *LoadFontData(const unsigned char *fileData, int dataSize, int fontSiz
         g.value = cp;
         int advance = 0, lsb = 0;
         stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
-        g.advanceX = static_cast<int>(std::lround(advance * scale));
+        // Metrics are truncated to whole pixels, as raylib does, so that text
+        // measures and lines up exactly as the game's layout expects.
+        g.advanceX = static_cast<int>(static_cast<float>(advance) * scale);
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char *cov =
             stbtt_GetCodepointBitmap(&info, scale, scale, cp, &w, &h, &xoff, &yoff);
         if (cov != nullptr && w > 0 && h > 0) {
             g.image = _rl_glyph_image(cov, w, h, type == FONT_BITMAP);
             g.offsetX = xoff;
-            g.offsetY = yoff + static_cast<int>(std::lround(ascent * scale));
+            g.offsetY = yoff + static_cast<int>(static_cast<float>(ascent) * scale);
         } else if (g.advanceX > 0) {
             // Blank glyphs (the space) still take their advance in the atlas.
             g.image = GenImageColor(g.advanceX, fontSize, Color{255, 255, 255, 0});

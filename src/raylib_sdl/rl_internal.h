@@ -15,6 +15,9 @@ struct RlCore {
     bool direct = false;           // this frame is drawn straight into the window
     int logical_w = 0;
     int logical_h = 0;
+    int out_w = 0, out_h = 0; // the pixels the renderer draws into
+    int win_w = 0, win_h = 0; // the window's size in points at the same moment
+    SDL_Rect frame = {};      // where the logical frame lands in them
     bool headless = false;
     bool close_requested = false;
     bool borderless = false;
@@ -28,7 +31,10 @@ extern RlCore rl_core;
 // Where the logical frame lands in an area of the given size (letterboxed,
 // aspect kept).
 SDL_Rect rl_window_frame_rect(int area_w, int area_h);
-// Window pixels -> logical pixels, for the mouse.
+// Measures the renderer's output and places the frame in it again: at the
+// start, after a resize, and at every present.
+void rl_window_place_frame(void);
+// Window points -> logical pixels, for the mouse.
 Vector2 rl_window_to_logical(float x, float y);
 
 // Texture ids -> SDL textures; nullptr for id 0 or an unknown id.

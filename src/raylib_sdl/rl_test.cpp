@@ -110,6 +110,7 @@ void RLT_SetWindowSize(int width, int height) {
     SDL_SetWindowSize(rl_core.window, width, height);
     // Let the renderer see the new size, as the next frame would.
     SDL_PumpEvents();
+    rl_window_place_frame();
 }
 
 // The last presented picture is in the logical frame until the next drawing
@@ -154,15 +155,34 @@ bool RLT_SaveScreenshotPNG(const char *fileName) {
     return ok;
 }
 
+// Screen pixels are window points: the frame's rectangle in output pixels is
+// brought back to points.
 Rectangle RLT_GetFrameScreenRect(void) {
     if (rl_core.window == nullptr) return Rectangle{0, 0, 0, 0};
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(rl_core.window, &wx, &wy);
-    int win_w = 0, win_h = 0;
-    SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
-    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
-    return Rectangle{static_cast<float>(wx + frame.x), static_cast<float>(wy + frame.y),
-                     static_cast<float>(frame.w), static_cast<float>(frame.h)};
+    if (rl_core.out_w <= 0 || rl_core.out_h <= 0) return Rectangle{0, 0, 0, 0};
+    float sx = static_cast<float>(rl_core.win_w) / static_cast<float>(rl_core.out_w);
+    float sy = static_cast<float>(rl_core.win_h) / static_cast<float>(rl_core.out_h);
+    const SDL_Rect &f = rl_core.frame;
+    return Rectangle{static_cast<float>(wx) + f.x * sx, static_cast<float>(wy) + f.y * sy, f.w * sx,
+                     f.h * sy};
+}
+
+Image RLT_GetWindowImage(void) {
+    Image image = {};
+    if (rl_core.renderer == nullptr || rl_core.out_w <= 0 || rl_core.out_h <= 0) return image;
+    image = GenImageColor(rl_core.out_w, rl_core.out_h, BLANK);
+    if (image.data == nullptr) return image;
+    SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
+    SDL_SetRenderTarget(rl_core.renderer, nullptr);
+    if (SDL_RenderReadPixels(rl_core.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.data,
+                             image.width * 4) != 0) {
+        UnloadImage(image);
+        image = Image{};
+    }
+    SDL_SetRenderTarget(rl_core.renderer, previous);
+    return image;
 }
 
 void *RLT_GetSDLRenderer(void) { return rl_core.renderer; }

@@ -80,6 +80,10 @@ void RLT_MixMusic(float *out, int frames);
 // Where the logical frame sits on the screen, in screen pixels (the window's
 // position plus its letterboxed frame), for checking real screenshots.
 Rectangle RLT_GetFrameScreenRect(void);
+// The whole window as last presented, bars included, in the renderer's output
+// pixels (RGBA, the caller's to UnloadImage). Readable with the software
+// renderer, which the headless tests use.
+Image RLT_GetWindowImage(void);
 
 // The SDL renderer and the SDL texture behind a texture id, for benchmarks
 // that compare the layer with bare SDL calls on the same renderer.

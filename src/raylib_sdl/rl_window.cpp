@@ -94,6 +94,7 @@ void InitWindow(int width, int height, const char *title) {
     rl_core.close_requested = false;
     rl_core.borderless = false;
     rl_core.frame_count = 0;
+    rl_window_place_frame();
     rl_input_init();
     _rl_start_time = _rl_now();
     _rl_prev_frame_end = _rl_start_time;
@@ -124,11 +125,32 @@ bool IsWindowState(unsigned int flag) {
     return (flag & FLAG_BORDERLESS_WINDOWED_MODE) != 0 && rl_core.borderless;
 }
 
+static SDL_Rect _rl_windowed; // where the window was before it went borderless
+
+// Borderless windowed mode is made by hand, as raylib does: no decorations,
+// the window moved and sized to cover its display. Asking SDL for a
+// desktop-sized full screen instead leaves it believing in a size the window
+// never got when no window manager acts on the request (a bare X server), and
+// the picture is then drawn for a window that is not there.
 void ToggleBorderlessWindowed(void) {
-    if (rl_core.window == nullptr) return;
-    Uint32 mode = rl_core.borderless ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(rl_core.window, mode) == 0)
-        rl_core.borderless = !rl_core.borderless;
+    SDL_Window *w = rl_core.window;
+    if (w == nullptr) return;
+    if (rl_core.borderless) {
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowSize(w, _rl_windowed.w, _rl_windowed.h);
+        SDL_SetWindowPosition(w, _rl_windowed.x, _rl_windowed.y);
+    } else {
+        SDL_Rect desk;
+        int display = SDL_GetWindowDisplayIndex(w);
+        if (display < 0 || SDL_GetDisplayBounds(display, &desk) != 0) return;
+        SDL_GetWindowPosition(w, &_rl_windowed.x, &_rl_windowed.y);
+        SDL_GetWindowSize(w, &_rl_windowed.w, &_rl_windowed.h);
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowPosition(w, desk.x, desk.y);
+        SDL_SetWindowSize(w, desk.w, desk.h);
+    }
+    rl_core.borderless = !rl_core.borderless;
+    rl_window_place_frame();
 }
 
 int GetScreenWidth(void) { return rl_core.logical_w; }
@@ -162,15 +184,45 @@ SDL_Rect rl_window_frame_rect(int area_w, int area_h) {
     return r;
 }
 
-// Mouse events come in window points; the frame is placed the same way in
-// points as in pixels, so the mapping needs no pixel sizes.
+// The size the renderer really draws into: asked with no render target set,
+// as SDL otherwise answers with the target's size.
+static void _rl_output_size(int *w, int *h) {
+    *w = *h = 0;
+    SDL_Renderer *r = rl_core.renderer;
+    if (r == nullptr) return;
+    SDL_Texture *target = SDL_GetRenderTarget(r);
+    if (target != nullptr) SDL_SetRenderTarget(r, nullptr);
+    SDL_GetRendererOutputSize(r, w, h);
+    if (target != nullptr) SDL_SetRenderTarget(r, target);
+}
+
+static void _rl_place_frame_in(int out_w, int out_h) {
+    rl_core.out_w = out_w;
+    rl_core.out_h = out_h;
+    rl_core.win_w = rl_core.win_h = 0;
+    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &rl_core.win_w, &rl_core.win_h);
+    rl_core.frame = rl_window_frame_rect(out_w, out_h);
+}
+
+void rl_window_place_frame(void) {
+    int out_w, out_h;
+    _rl_output_size(&out_w, &out_h);
+    _rl_place_frame_in(out_w, out_h);
+}
+
+// Mouse events come in window points, which are not pixels on a high-density
+// screen; they are brought to pixels first, then through the very rectangle
+// the frame was presented in. Window and output sizes are both taken when the
+// frame was placed, so events that predate a resize still map as they were seen.
 Vector2 rl_window_to_logical(float x, float y) {
-    int win_w = 0, win_h = 0;
-    if (rl_core.window) SDL_GetWindowSize(rl_core.window, &win_w, &win_h);
-    SDL_Rect frame = rl_window_frame_rect(win_w, win_h);
-    if (frame.w <= 0 || frame.h <= 0) return Vector2{x, y};
-    return Vector2{(x - frame.x) * rl_core.logical_w / frame.w,
-                   (y - frame.y) * rl_core.logical_h / frame.h};
+    const SDL_Rect &frame = rl_core.frame;
+    if (rl_core.win_w <= 0 || rl_core.win_h <= 0 || frame.w <= 0 || frame.h <= 0) {
+        return Vector2{x, y};
+    }
+    float px = x * static_cast<float>(rl_core.out_w) / static_cast<float>(rl_core.win_w);
+    float py = y * static_cast<float>(rl_core.out_h) / static_cast<float>(rl_core.win_h);
+    return Vector2{(px - frame.x) * rl_core.logical_w / frame.w,
+                   (py - frame.y) * rl_core.logical_h / frame.h};
 }
 
 // A software renderer whose window is exactly the logical size draws
@@ -180,9 +232,8 @@ Vector2 rl_window_to_logical(float x, float y) {
 void BeginDrawing(void) {
     SDL_Renderer *r = rl_core.renderer;
     if (r == nullptr) return;
-    int out_w = 0, out_h = 0;
-    SDL_GetWindowSizeInPixels(rl_core.window, &out_w, &out_h);
-    rl_core.direct = rl_core.software && out_w == rl_core.logical_w && out_h == rl_core.logical_h;
+    rl_core.direct = rl_core.software && rl_core.out_w == rl_core.logical_w &&
+                     rl_core.out_h == rl_core.logical_h;
     SDL_SetRenderTarget(r, rl_core.direct ? nullptr : rl_core.target);
 }
 
@@ -195,7 +246,8 @@ static void _rl_present(void) {
     SDL_SetRenderTarget(r, nullptr);
     int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(r, &out_w, &out_h);
-    SDL_Rect frame = rl_window_frame_rect(out_w, out_h);
+    _rl_place_frame_in(out_w, out_h);
+    const SDL_Rect &frame = rl_core.frame;
     // Bars are painted only when the frame leaves any.
     if (frame.w != out_w || frame.h != out_h) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

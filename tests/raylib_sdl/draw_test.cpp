@@ -1,6 +1,7 @@
 // Pixel read-back of shapes and textured quads.
 #include "layer_helpers.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -121,6 +122,50 @@ TEST_F(DrawQuad, QuarterTurnIsClockwiseAboutTheOrigin) {
     EXPECT_TRUE(color_near(shot.at(585, 305), PX[1][0], 0)) << color_str(shot.at(585, 305));
     EXPECT_TRUE(color_near(shot.at(595, 335), PX[0][3], 0)) << color_str(shot.at(595, 335));
     EXPECT_TRUE(color_near(shot.at(605, 305), BACKGROUND, 0));
+    UnloadTexture(tex);
+}
+
+// A turned quad is first mirrored or flipped in its own frame, then turned
+// clockwise about dest.xy, where the origin point of the quad lands. Each
+// block's centre is followed through that to where it must show on screen.
+TEST_F(DrawQuad, MirroredAndFlippedQuadsTurnAboutTheirOrigin) {
+    const QuadCase cases[] = {
+        {"mirrored, quarter turn", {0, 0, -4, 2}, true, false, 90, {0, 0}},
+        {"flipped, quarter turn", {0, 0, 4, -2}, false, true, 90, {0, 0}},
+        {"quarter turn about the centre", {0, 0, 4, 2}, false, false, 90, {20, 10}},
+        {"mirrored and flipped, three quarters about the centre",
+         {0, 0, -4, -2},
+         true,
+         true,
+         270,
+         {20, 10}},
+        {"mirrored, half turn about the far corner", {0, 0, -4, 2}, true, false, 180, {40, 20}},
+    };
+    Texture2D tex = make_test_texture();
+    ASSERT_GT(tex.id, 0u);
+    const Vector2 at = {600, 300};
+    for (const QuadCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        BeginDrawing();
+        ClearBackground(BACKGROUND);
+        DrawTexturePro(tex, c.source, Rectangle{at.x, at.y, 40, 20}, c.origin, c.rotation, WHITE);
+        EndDrawing();
+        FrameShot shot;
+        const double turn = c.rotation * 3.14159265358979 / 180.0;
+        const double cs = std::cos(turn), sn = std::sin(turn);
+        for (int by = 0; by < 2; by++) {
+            for (int bx = 0; bx < 4; bx++) {
+                const double u = bx * 10 + 5 - c.origin.x, v = by * 10 + 5 - c.origin.y;
+                const int x = static_cast<int>(std::floor(at.x + u * cs - v * sn));
+                const int y = static_cast<int>(std::floor(at.y + u * sn + v * cs));
+                Color want = PX[c.flipped ? 1 - by : by][c.mirrored ? 3 - bx : bx];
+                Color got = shot.at(x, y);
+                EXPECT_TRUE(color_near(got, want, 0))
+                    << "block " << bx << "," << by << " at " << x << "," << y << " got "
+                    << color_str(got) << " want " << color_str(want);
+            }
+        }
+    }
     UnloadTexture(tex);
 }
 

@@ -23,6 +23,40 @@ TEST(Files, MissingFileGivesNullAndZeroSize) {
     EXPECT_FALSE(SaveFileText("no_such_dir/x.txt", "x"));
 }
 
+#include <sys/stat.h>
+
+struct ModeCase {
+    const char *name;
+    int before; // -1: no file yet
+    int after;
+};
+
+// Replacing a file keeps its permissions (a savegame kept private stays
+// private); a new file is readable by all and writable by its owner.
+TEST(Files, ReplacedFileKeepsItsPermissions) {
+    pvtest::TempDir dir;
+    const ModeCase cases[] = {
+        {"new file", -1, 0644},
+        {"private file", 0600, 0600},
+        {"group-readable file", 0640, 0640},
+        {"read-only for others", 0604, 0604},
+    };
+    for (const ModeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const char *path = "data/mode.sav";
+        unlink(path);
+        if (c.before >= 0) {
+            ASSERT_TRUE(SaveFileText(path, "old"));
+            ASSERT_EQ(chmod(path, static_cast<mode_t>(c.before)), 0);
+        }
+        ASSERT_TRUE(SaveFileText(path, "new"));
+        struct stat st;
+        ASSERT_EQ(stat(path, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(c.after));
+        EXPECT_EQ(pvtest::read_file(path), "new");
+    }
+}
+
 #include <csignal>
 #include <random>
 #include <sys/wait.h>

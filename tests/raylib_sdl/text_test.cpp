@@ -2,7 +2,13 @@
 #include "layer_helpers.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
+
+// The font's raw metrics, read independently of the layer.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
 
 namespace {
 
@@ -240,6 +246,46 @@ TEST_F(Text, LoadFontDataDefaultsAndBitmapGlyphs) {
     EXPECT_EQ(count, 0);
     unsigned char junk[64] = {1, 2, 3};
     EXPECT_EQ(LoadFontData(junk, sizeof junk, 20, nullptr, 95, FONT_DEFAULT, &count), nullptr);
+    UnloadFileData(data);
+}
+
+// Each glyph's metrics come from the font scaled to the pixel height and cut
+// to whole pixels (not rounded), as raylib does; half a pixel per glyph adds
+// up over a line and moves centred and shortened texts.
+TEST_F(Text, GlyphMetricsAreTheFontsScaledAndTruncated) {
+    int bytes = 0;
+    unsigned char *data = LoadFileData(DEJAVU, &bytes);
+    ASSERT_NE(data, nullptr);
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, data, stbtt_GetFontOffsetForIndex(data, 0)));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    int rounded_apart = 0;
+    for (int size : {25, 31, 64, 72}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(size));
+        int count = 0;
+        GlyphInfo *glyphs = LoadFontData(data, bytes, size, nullptr, 95, FONT_BITMAP, &count);
+        ASSERT_EQ(count, 95);
+        for (int i = 0; i < count; i++) {
+            const int cp = 32 + i;
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(&info, cp, &advance, &lsb);
+            const float exact = static_cast<float>(advance) * scale;
+            EXPECT_EQ(glyphs[i].advanceX, static_cast<int>(exact)) << "advance of " << cp;
+            rounded_apart += static_cast<int>(exact) != static_cast<int>(std::lround(exact));
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetCodepointBitmapBox(&info, cp, scale, scale, &x0, &y0, &x1, &y1);
+            if (x1 > x0 && y1 > y0) {
+                EXPECT_EQ(glyphs[i].offsetX, x0) << "left of " << cp;
+                EXPECT_EQ(glyphs[i].offsetY, y0 + static_cast<int>(ascent * scale))
+                    << "top of " << cp;
+            }
+        }
+        UnloadFontData(glyphs, count);
+    }
+    // The table must tell truncating from rounding.
+    EXPECT_GT(rounded_apart, 20);
     UnloadFileData(data);
 }
 

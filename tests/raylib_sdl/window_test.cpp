@@ -74,6 +74,98 @@ TEST_F(Window, BorderlessWindowedTogglesBackAndForth) {
     EXPECT_FALSE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
 }
 
+// The whole window as presented, bars included.
+struct WindowShot {
+    Image image = RLT_GetWindowImage();
+    ~WindowShot() { UnloadImage(image); }
+    WindowShot() = default;
+    WindowShot(const WindowShot &) = delete;
+    WindowShot &operator=(const WindowShot &) = delete;
+    Color at(int x, int y) const {
+        return static_cast<const Color *>(image.data)[static_cast<size_t>(y) * image.width + x];
+    }
+};
+
+struct PlacementCase {
+    const char *name;
+    int win_w, win_h; // 0: go borderless over the whole desktop instead
+};
+
+// A white frame with a red and a green corner must appear in the window's
+// pixels centred between equal bars, its aspect kept, filling the window one
+// way; a mouse over its corners and its middle reads back as those logical
+// pixels.
+TEST_F(Window, FrameLandsCentredAndTheMouseFollowsIt) {
+    const PlacementCase cases[] = {
+        {"wide window", 2000, 900},           {"tall window", 900, 900},
+        {"small window", 700, 500},           {"borderless over the desktop", 0, 0},
+        {"exact size", LOGICAL_W, LOGICAL_H},
+    };
+    for (const PlacementCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.win_w > 0) {
+            RLT_SetWindowSize(c.win_w, c.win_h);
+        } else {
+            ToggleBorderlessWindowed();
+            ASSERT_TRUE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+        }
+        BeginDrawing();
+        ClearBackground(WHITE);
+        DrawRectangle(0, 0, 16, 16, RED);
+        DrawRectangle(LOGICAL_W - 16, LOGICAL_H - 16, 16, 16, GREEN);
+        EndDrawing();
+        WindowShot shot;
+        ASSERT_NE(shot.image.data, nullptr);
+        const int out_w = shot.image.width, out_h = shot.image.height;
+        if (c.win_w > 0) {
+            EXPECT_EQ(out_w, c.win_w);
+            EXPECT_EQ(out_h, c.win_h);
+        } else {
+            EXPECT_TRUE(out_w != LOGICAL_W || out_h != LOGICAL_H) << "the window did not change";
+        }
+        int left = out_w, top = out_h, right = -1, bottom = -1;
+        for (int y = 0; y < out_h; y++) {
+            for (int x = 0; x < out_w; x++) {
+                if (color_near(shot.at(x, y), BLACK, 0)) continue;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+        ASSERT_GT(right, left);
+        const int fw = right - left, fh = bottom - top;
+        EXPECT_NEAR(left, out_w - right, 1) << "bars left and right differ";
+        EXPECT_NEAR(top, out_h - bottom, 1) << "bars above and below differ";
+        EXPECT_TRUE(fw == out_w || fh == out_h) << "frame " << fw << "x" << fh;
+        EXPECT_NEAR(static_cast<double>(fw) * LOGICAL_H / LOGICAL_W, fh, 1.0) << "aspect lost";
+        EXPECT_TRUE(color_near(shot.at(left, top), RED, 0)) << color_str(shot.at(left, top));
+        EXPECT_TRUE(color_near(shot.at(right - 1, bottom - 1), GREEN, 0))
+            << color_str(shot.at(right - 1, bottom - 1));
+
+        // The headless window has as many points as pixels.
+        const float probes[][4] = {
+            {static_cast<float>(left), static_cast<float>(top), 0, 0},
+            {left + fw / 2.0f, top + fh / 2.0f, LOGICAL_W / 2.0f, LOGICAL_H / 2.0f},
+            {static_cast<float>(right), static_cast<float>(bottom), LOGICAL_W, LOGICAL_H},
+        };
+        for (const auto &p : probes) {
+            RLT_PushWindowMouseMove(p[0], p[1]);
+            RLT_PollInput();
+            EXPECT_NEAR(GetMousePosition().x, p[2], 1.0) << "window x " << p[0];
+            EXPECT_NEAR(GetMousePosition().y, p[3], 1.0) << "window y " << p[1];
+        }
+        if (c.win_w == 0) {
+            ToggleBorderlessWindowed();
+            EXPECT_FALSE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+            empty_frame();
+            WindowShot back;
+            EXPECT_EQ(back.image.width, 700) << "the windowed size is not restored";
+            EXPECT_EQ(back.image.height, 500);
+        }
+    }
+}
+
 TEST(WindowLifetime, OpensAndClosesRepeatedly) {
     pvtest::TempDir dir;
     for (int i = 0; i < 3; i++) {

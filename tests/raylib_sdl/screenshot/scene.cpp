@@ -221,14 +221,16 @@ int count_differences(const Screen &s, const Image &self, int frame_w, int frame
 } // namespace
 
 // Arguments: where the screenshot goes, then "1:1" (the screen has room for
-// the whole window) or "scaled" (the screen is smaller: the window must fit
-// and show the same scene scaled down).
+// the whole window), "scaled" (the screen is smaller: the window must fit
+// and show the same scene scaled down) or "borderless" (the window covers
+// the screen in borderless windowed mode, the scene scaled up between bars).
 int main(int argc, char **argv) {
     if (argc < 3) {
-        std::printf("usage: %s screenshot.png 1:1|scaled\n", argv[0]);
+        std::printf("usage: %s screenshot.png 1:1|scaled|borderless\n", argv[0]);
         return 2;
     }
-    bool scaled = std::string(argv[2]) == "scaled";
+    bool borderless = std::string(argv[2]) == "borderless";
+    bool scaled = borderless || std::string(argv[2]) == "scaled";
     RLT_SetHeadless(false);
     InitWindow(1536, 816, "Plumvault layer scene");
     if (!IsWindowReady()) {
@@ -236,6 +238,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     SetTargetFPS(60);
+    if (borderless) ToggleBorderlessWindowed();
     Texture2D sprite = make_sprite();
     Font ttf = load_ttf(64);
     check(ttf.texture.id != 0, "TrueType font loaded (fonts-dejavu-core)");
@@ -251,7 +254,15 @@ int main(int argc, char **argv) {
     if (s.image.data != nullptr && self.data != nullptr) {
         std::printf("screen %dx%d, frame at %d,%d size %gx%g\n", s.image.width, s.image.height,
                     s.ox, s.oy, frame.width, frame.height);
-        if (scaled) {
+        if (borderless) {
+            margin = 2;
+            check(frame.width == s.image.width || frame.height == s.image.height,
+                  "frame fills the screen one way");
+            check(std::fabs(2 * frame.x + frame.width - s.image.width) <= 1 &&
+                      std::fabs(2 * frame.y + frame.height - s.image.height) <= 1,
+                  "frame centred on the screen");
+            check(std::fabs(frame.width / frame.height - 1536.0 / 816.0) < 0.01, "aspect kept");
+        } else if (scaled) {
             margin = 2;
             check(frame.width < 1536 && frame.x >= 0 && frame.y >= 0 &&
                       frame.x + frame.width <= s.image.width &&
