@@ -242,7 +242,8 @@ enum GamepadAxis {
 };
 
 #ifdef __cplusplus
-#define RL_COLOR(r, g, b, a) Color{r, g, b, a}
+#define RL_COLOR(r, g, b, a)                                                                       \
+    Color { r, g, b, a }
 #else
 #define RL_COLOR(r, g, b, a) ((Color){r, g, b, a})
 #endif
