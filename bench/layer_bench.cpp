@@ -165,9 +165,9 @@ Bare make_bare(const Scene &s) {
     return b;
 }
 
-void draw_bare(const Bare &b) {
+// The frame's work as bare calls, into whatever target is set.
+void draw_bare_work(const Bare &b) {
     SDL_Renderer *r = b.renderer;
-    SDL_SetRenderTarget(r, b.target);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_SetTextureColorMod(b.atlas, 255, 255, 255);
@@ -186,6 +186,12 @@ void draw_bare(const Bare &b) {
         for (size_t i = 0; i < g.src.size(); i++)
             SDL_RenderCopy(r, b.font, &g.src[i], &g.dst[i]);
     }
+}
+
+void draw_bare(const Bare &b) {
+    SDL_Renderer *r = b.renderer;
+    SDL_SetRenderTarget(r, b.target);
+    draw_bare_work(b);
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderClear(r);
     SDL_RenderCopy(r, b.target, nullptr, nullptr);
@@ -194,26 +200,10 @@ void draw_bare(const Bare &b) {
 
 // The same bare calls drawn straight into the window: no logical frame at all.
 void draw_bare_direct(const Bare &b) {
-    SDL_Renderer *r = b.renderer;
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (size_t i = 0; i < b.cell_src.size(); i++)
-        SDL_RenderCopy(r, b.atlas, &b.cell_src[i], &b.cell_dst[i]);
-    for (const Bare::Sprite &p : b.sprites) {
-        SDL_SetTextureAlphaMod(b.atlas, p.tint.a);
-        if (p.flip == SDL_FLIP_NONE)
-            SDL_RenderCopy(r, b.atlas, &p.src, &p.dst);
-        else
-            SDL_RenderCopyEx(r, b.atlas, &p.src, &p.dst, 0, nullptr, p.flip);
-    }
-    for (const Bare::Glyphs &g : b.runs) {
-        SDL_SetTextureColorMod(b.font, g.color.r, g.color.g, g.color.b);
-        for (size_t i = 0; i < g.src.size(); i++)
-            SDL_RenderCopy(r, b.font, &g.src[i], &g.dst[i]);
-    }
-    SDL_RenderPresent(r);
-    SDL_SetRenderTarget(r, b.target);
+    SDL_SetRenderTarget(b.renderer, nullptr);
+    draw_bare_work(b);
+    SDL_RenderPresent(b.renderer);
+    SDL_SetRenderTarget(b.renderer, b.target);
 }
 
 Scene *g_scene;

@@ -46,35 +46,8 @@ void write_interface_assets() {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-static void put_u32(std::string &out, uint32_t v) {
-    for (int i = 0; i < 4; i++)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-static void put_u16(std::string &out, uint16_t v) {
-    out.push_back(static_cast<char>(v & 0xff));
-    out.push_back(static_cast<char>(v >> 8));
-}
-
 void write_wav(const std::string &path, int ms, int sample_rate) {
-    uint32_t frames = static_cast<uint32_t>(static_cast<int64_t>(sample_rate) * ms / 1000);
-    std::string out = "RIFF";
-    put_u32(out, 36 + frames * 2);
-    out += "WAVEfmt ";
-    put_u32(out, 16);
-    put_u16(out, 1); // PCM
-    put_u16(out, 1); // mono
-    put_u32(out, static_cast<uint32_t>(sample_rate));
-    put_u32(out, static_cast<uint32_t>(sample_rate) * 2);
-    put_u16(out, 2);
-    put_u16(out, 16);
-    out += "data";
-    put_u32(out, frames * 2);
-    for (uint32_t i = 0; i < frames; i++) {
-        double s = std::sin(2.0 * M_PI * 440.0 * i / sample_rate);
-        put_u16(out, static_cast<uint16_t>(static_cast<int16_t>(s * 8000)));
-    }
-    pvtest::write_file(path, out);
+    pvtest::write_wav(path, sample_rate, pvtest::sine_samples(sample_rate, ms, 440.0, 8000));
 }
 
 void write_audio_assets(int music_ms) {

@@ -16,53 +16,14 @@
 
 namespace {
 
-void put_le(std::string &out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; i++)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
 // A mono 16-bit PCM tone of `ms` milliseconds.
 void write_wav(const std::string &path, int ms) {
-    const uint32_t rate = 22050;
-    uint32_t frames = rate * static_cast<uint32_t>(ms) / 1000;
-    std::string out = "RIFF";
-    put_le(out, 36 + frames * 2, 4);
-    out += "WAVEfmt ";
-    put_le(out, 16, 4);
-    put_le(out, 1, 2);
-    put_le(out, 1, 2);
-    put_le(out, rate, 4);
-    put_le(out, rate * 2, 4);
-    put_le(out, 2, 2);
-    put_le(out, 16, 2);
-    out += "data";
-    put_le(out, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; i++) {
-        double s = std::sin(2.0 * M_PI * 330.0 * i / rate);
-        put_le(out, static_cast<uint16_t>(static_cast<int16_t>(s * 6000)), 2);
-    }
-    pvtest::write_file(path, out);
+    pvtest::write_wav(path, 22050, pvtest::sine_samples(22050, ms, 330.0, 6000));
 }
 
 // A mono 16-bit PCM file at the mixer's rate holding one constant sample value.
 void write_flat_wav(const std::string &path, int ms, int16_t value) {
-    const uint32_t rate = 44100;
-    uint32_t frames = rate * static_cast<uint32_t>(ms) / 1000;
-    std::string out = "RIFF";
-    put_le(out, 36 + frames * 2, 4);
-    out += "WAVEfmt ";
-    put_le(out, 16, 4);
-    put_le(out, 1, 2);
-    put_le(out, 1, 2);
-    put_le(out, rate, 4);
-    put_le(out, rate * 2, 4);
-    put_le(out, 2, 2);
-    put_le(out, 16, 2);
-    out += "data";
-    put_le(out, frames * 2, 4);
-    for (uint32_t i = 0; i < frames; i++)
-        put_le(out, static_cast<uint16_t>(value), 2);
-    pvtest::write_file(path, out);
+    pvtest::write_wav(path, 44100, std::vector<int16_t>(size_t(44100) * size_t(ms) / 1000, value));
 }
 
 const char *const kEffects[FX_COUNT] = {

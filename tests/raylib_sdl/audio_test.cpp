@@ -15,31 +15,10 @@ constexpr int RAMP_FRAMES = 30000; // 0.68 s at 44100 Hz
 // A mono 16-bit WAV at the mixer's rate whose sample i is i: the value heard
 // tells the position in the track.
 void write_ramp_wav(const char *path, int frames, int step) {
-    std::string bytes;
-    auto put32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            bytes.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v) {
-        bytes.push_back(static_cast<char>(v & 0xff));
-        bytes.push_back(static_cast<char>(v >> 8));
-    };
-    uint32_t data = static_cast<uint32_t>(frames) * 2;
-    bytes += "RIFF";
-    put32(36 + data);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(44100 * 2);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(data);
+    std::vector<int16_t> samples(static_cast<size_t>(frames));
     for (int i = 0; i < frames; i++)
-        put16(static_cast<uint16_t>(i * step % 30000));
-    pvtest::write_file(path, bytes);
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(i * step % 30000);
+    pvtest::write_wav(path, 44100, samples);
 }
 
 // The position a mixed sample came from (for a ramp of step 1 at full volume).

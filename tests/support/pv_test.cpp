@@ -1,5 +1,6 @@
 #include "pv_test.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,6 +45,40 @@ std::string read_file(const std::string &path) {
 void write_file(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+static void put_le(std::string &out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; i++)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+void write_wav(const std::string &path, int sample_rate, const std::vector<int16_t> &samples) {
+    uint32_t rate = static_cast<uint32_t>(sample_rate);
+    uint32_t data = static_cast<uint32_t>(samples.size()) * 2;
+    std::string out = "RIFF";
+    put_le(out, 36 + data, 4);
+    out += "WAVEfmt ";
+    put_le(out, 16, 4);
+    put_le(out, 1, 2); // PCM
+    put_le(out, 1, 2); // mono
+    put_le(out, rate, 4);
+    put_le(out, rate * 2, 4);
+    put_le(out, 2, 2);
+    put_le(out, 16, 2);
+    out += "data";
+    put_le(out, data, 4);
+    for (int16_t v : samples)
+        put_le(out, static_cast<uint16_t>(v), 2);
+    write_file(path, out);
+}
+
+std::vector<int16_t> sine_samples(int sample_rate, int ms, double hz, double amplitude) {
+    size_t frames = static_cast<size_t>(static_cast<int64_t>(sample_rate) * ms / 1000);
+    std::vector<int16_t> out(frames);
+    for (size_t i = 0; i < frames; i++)
+        out[i] =
+            static_cast<int16_t>(std::sin(2.0 * M_PI * hz * double(i) / sample_rate) * amplitude);
+    return out;
 }
 
 std::string source_path(const std::string &relative) {

@@ -1,7 +1,9 @@
 // Helpers shared by every test program.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pvtest {
 
@@ -28,6 +30,11 @@ void copy_shipped_data();
 // Whole-file helpers for fixtures.
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
+
+// Mono 16-bit PCM WAV fixtures, written by the tests themselves.
+void write_wav(const std::string &path, int sample_rate, const std::vector<int16_t> &samples);
+// A sine tone of `ms` milliseconds.
+std::vector<int16_t> sine_samples(int sample_rate, int ms, double hz, double amplitude);
 
 // Absolute path of a file in the source tree.
 std::string source_path(const std::string &relative);
