@@ -353,4 +353,25 @@ TEST_F(FrameLoop, FatalScreenEndsOnGamepadButtonOrCloseRequest) {
     EXPECT_EQ(RLT_GetFrameCount(), start + 2);
 }
 
+// The close button clicked during the game is ignored by the frame loop and
+// forgotten: a fatal screen shown later still waits for a key instead of
+// vanishing at once without its message.
+TEST_F(FrameLoop, CloseRequestIgnoredByLoopDoesNotEndLaterFatalScreen) {
+    start_in_menu();
+    RLT_PushCloseRequest();
+    for (int i = 0; i < 3; i++)
+        ASSERT_TRUE(game_frame());
+    enter_ok[GAME_STATUS_MENU] = false;
+    game_status_force_reload = true;
+    int start = RLT_GetFrameCount();
+    KeyScript script = {start + 6, start + 7, KEY_ENTER};
+    RLT_SetFrameHook(run_script, &script);
+    EXPECT_FALSE(game_frame());
+    EXPECT_EQ(RLT_GetFrameCount(), start + 6) << "fatal screen frames";
+    EXPECT_EQ(RLT_GetFramePixel(1000, 600).r, 190) << "the fatal screen was drawn";
+    RLT_SetFrameHook(nullptr, nullptr);
+    RLT_PushKey(KEY_ENTER, false);
+    RLT_PollInput();
+}
+
 } // namespace
