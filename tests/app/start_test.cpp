@@ -12,6 +12,7 @@
 #include "rl_test.h"
 #include "shell_fixture.h"
 #include "ui/ux_assets.h"
+#include "ui/ux_popup.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {
     EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=0;fx=1");
     EXPECT_TRUE(_ux_init);
     EXPECT_TRUE(_audio_init);
+    ASSERT_NE(UX_popup_button_group, nullptr) << "the popup is made at start";
+    EXPECT_EQ(UX_popup_button_group->buttons_count, 2u);
     EXPECT_FALSE(audio_has_music);
     EXPECT_TRUE(audio_has_fx);
     EXPECT_EQ(GetScreenWidth(), 1536);
@@ -157,6 +160,7 @@ TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {
     game_shutdown();
     EXPECT_FALSE(_ux_init);
     EXPECT_FALSE(_audio_init);
+    EXPECT_EQ(UX_popup_button_group, nullptr) << "the popup's tree is released";
     EXPECT_FALSE(IsWindowReady());
 }
 
