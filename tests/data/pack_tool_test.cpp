@@ -191,7 +191,10 @@ TEST_F(PackTool, ExportThenBuildGivesTheSameBytes) {
 
 TEST_F(PackTool, ShippedPackRoundTripsAndMatchesItsSources) {
     std::string shipped = pvtest::source_path("data/levels.lvp");
-    ASSERT_EQ(pack("check '" + shipped + "'").status, 0);
+    ToolRun checked = pack("check '" + shipped + "'");
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    // Every shipped level can be won, and none without a move.
+    EXPECT_EQ(checked.err, "");
     ASSERT_EQ(pack("export '" + shipped + "' dir").status, 0);
     ASSERT_EQ(pack("build dir again.lvp").status, 0);
     EXPECT_EQ(pvdata::read_bytes("again.lvp"), pvdata::read_bytes(shipped));

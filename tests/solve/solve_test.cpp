@@ -63,6 +63,8 @@ struct Known {
     int moves;
 };
 
+void PrintTo(const Known &k, std::ostream *os) { *os << k.what; }
+
 class KnownLevel : public testing::TestWithParam<Known> {};
 
 TEST_P(KnownLevel, HasItsOptimalCount) {
@@ -169,6 +171,8 @@ std::vector<Shipped> shipped_levels() {
     return levels;
 }
 
+void PrintTo(const Shipped &s, std::ostream *os) { *os << s.file; }
+
 class ShippedLevel : public testing::TestWithParam<Shipped> {};
 
 TEST_P(ShippedLevel, RecordsTheSolversOptimalCount) {
@@ -224,7 +228,7 @@ ToolRun run_solve(const std::string &args) {
         std::string("'") + PV_SOLVE_PATH + "' " + args + " >solve_out.txt 2>solve_err.txt";
     const int raw = std::system(cmd.c_str());
     return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, pvtest::read_file("solve_out.txt"),
-               pvtest::read_file("solve_err.txt")};
+                   pvtest::read_file("solve_err.txt")};
 }
 
 void write_pack(const std::string &path, const std::vector<std::string> &texts) {
