@@ -89,7 +89,9 @@ bool solve_play_begin(const std::uint8_t *raw, std::size_t length) {
     _solve_player = -1;
     for (int i = 0; i < l->solids_count && _solve_player < 0; i++)
         if (l->solids[i].type == SOLID_PLAYER) _solve_player = i;
-    delta = SOLVE_FRAME_TIME;
+    // The frame time is the one global the threads share: the search's own
+    // thread sets it before any helper starts, and helpers only read it.
+    if (delta != SOLVE_FRAME_TIME) delta = SOLVE_FRAME_TIME;
     _L_init_play_state();
     L_draw_master_animation_clear();
     _solve_start_outcome = _solve_settle();
