@@ -1,6 +1,11 @@
 #include "app/game.h"
+#include "editor/editor.h"
 
 // Every screen the game is built with registers here. A state left out has
 // no screen yet: entering it fails, and for the menu the game stops at the
 // fatal screen.
-void game_register_screens() {}
+void game_register_screens() {
+    static constexpr GameScreen editor = {LE_enter,    LE_draw_init,    LE_leave,
+                                          LE_draw_end, LE_update_level, LE_draw};
+    game_screen_register(GAME_STATUS_EDITOR, &editor);
+}

@@ -311,15 +311,10 @@ void LE_set_display_names() {
 
 bool LE_draw_init() {
     if (!l) return false;
-    if (!_LE_load_pictures()) {
-        // The frame loop never leaves a screen that failed to start.
-        LE_leave();
-        return false;
-    }
+    if (!_LE_load_pictures()) return false;
     if (!_LE_make_frames()) {
         _LE_free_frames();
         _LE_unload_pictures(std::size(LE_pictures));
-        LE_leave();
         return false;
     }
     LE_levelpack_name_display = nullptr;
