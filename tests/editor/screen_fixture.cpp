@@ -197,7 +197,7 @@ void EditorScreen::frame(int n) {
 
 void EditorScreen::move(Vector2 p) {
     RLT_PushMouseMove(p.x, p.y);
-    frame();
+    frame(2); // the second frame's update sees the move, and its drawing shows it
 }
 
 void EditorScreen::mouse_down() {
