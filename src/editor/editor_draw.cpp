@@ -13,6 +13,7 @@
 #include "raylib.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
+#include "ui/ux_picture.h"
 #include "ui/ux_popup.h"
 
 Texture2D LE_spr_texture;
@@ -39,14 +40,7 @@ char *LE_level_name_display = nullptr;
 
 namespace {
 
-struct LE_Picture {
-    Texture2D *texture;
-    const char *path;
-    int width;
-    int height;
-};
-
-constexpr LE_Picture LE_pictures[] = {
+constexpr UX_Picture LE_pictures[] = {
     {&LE_spr_texture, "assets/sprites.png", 160, 368},
     {&LE_back_texture, "assets/back_editor.png", 512, 272},
     {&LE_back_2_texture, "assets/back_editor_2.png", 512, 272},
@@ -134,25 +128,6 @@ constexpr Vector2 LE_LEVEL_NAME_POSITION{1211, 149};
 
 // The lowest y at which a neighbour below the grid is still drawn.
 constexpr float LE_LAST_ROW_Y = 720.0f;
-
-void _LE_unload_pictures(std::size_t count) {
-    for (std::size_t i = 0; i < count; i++) {
-        UnloadTexture(*LE_pictures[i].texture);
-        *LE_pictures[i].texture = Texture2D{};
-    }
-}
-
-bool _LE_load_pictures() {
-    for (std::size_t i = 0; i < std::size(LE_pictures); i++) {
-        const LE_Picture &picture = LE_pictures[i];
-        *picture.texture = LoadTexture(picture.path);
-        if (picture.texture->width != picture.width || picture.texture->height != picture.height) {
-            _LE_unload_pictures(i + 1);
-            return false;
-        }
-    }
-    return true;
-}
 
 Rectangle *_LE_new_rect(Rectangle r) {
     Rectangle *rect = static_cast<Rectangle *>(std::malloc(sizeof(Rectangle)));
@@ -311,10 +286,10 @@ void LE_set_display_names() {
 
 bool LE_draw_init() {
     if (!l) return false;
-    if (!_LE_load_pictures()) return false;
+    if (!UX_load_pictures(LE_pictures)) return false;
     if (!_LE_make_frames()) {
         _LE_free_frames();
-        _LE_unload_pictures(std::size(LE_pictures));
+        UX_unload_pictures(LE_pictures);
         return false;
     }
     LE_levelpack_name_display = nullptr;
@@ -325,7 +300,7 @@ bool LE_draw_init() {
 }
 
 void LE_draw_end() {
-    _LE_unload_pictures(std::size(LE_pictures));
+    UX_unload_pictures(LE_pictures);
     _LE_free_frames();
     for (char **name :
          {&LE_levelpack_name_display, &LE_levelpack_author_display, &LE_level_name_display}) {
