@@ -106,15 +106,17 @@ void _LE_unload_level() {
     l = nullptr;
 }
 
-void _LE_save_current_level() {
+void _LE_store_level(std::uint8_t index) {
     std::uint8_t *data = nullptr;
     std::uint32_t length = 0;
     char *name = nullptr;
     std::int32_t extra_value = 0;
     L_set_to_raw(&data, &length, &name, &extra_value);
-    if (data && name) LP_replace_raw_level(LE_loaded_level_id, data, length, name, extra_value);
+    if (data && name) LP_replace_raw_level(index, data, length, name, extra_value);
     L_free_raw_data(data, name);
 }
+
+void _LE_save_current_level() { _LE_store_level(LE_loaded_level_id); }
 
 bool LE_enter() {
     if (!lp || lp->level_count == 0) return false;

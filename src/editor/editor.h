@@ -96,6 +96,8 @@ void _LE_update_mouse();
 bool _LE_load_level(std::uint8_t index);
 void _LE_unload_level();
 void _LE_save_current_level();
+// Stores l into the pack entry at index.
+void _LE_store_level(std::uint8_t index);
 void _LE_add_level();
 void _LE_show_level(std::uint8_t index);
 void _LE_delete_level(std::uint8_t index);

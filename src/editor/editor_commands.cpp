@@ -150,13 +150,15 @@ void _LE_show_level(std::uint8_t index) {
     LE_reload_level_id = index;
 }
 
-// The loaded level is not stored first: when it or a level before it goes,
-// the one shown afterwards is read back from the pack.
+// The loaded level is stored where it now stands before anything is read back
+// from the pack, so deleting or moving another level never costs its edits.
 void _LE_delete_level(std::uint8_t index) {
     if (!LP_delete_level(index)) {
         _LE_show_message("Cannot delete level");
         return;
     }
+    if (LE_loaded_level_id > index) _LE_store_level(LE_loaded_level_id - 1);
+    if (LE_loaded_level_id < index) _LE_store_level(LE_loaded_level_id);
     LE_reload_button_groups = true;
     LE_reload_offsets = true;
     LE_reload_offsets_focus_loaded = true;
@@ -167,6 +169,13 @@ void _LE_delete_level(std::uint8_t index) {
 
 void _LE_move_level(std::uint8_t index, std::int8_t dir) {
     if (!LP_move_level(index, dir)) return;
+    const std::uint8_t other = std::uint8_t(index + dir);
+    std::uint8_t stands_at = LE_loaded_level_id;
+    if (LE_loaded_level_id == index)
+        stands_at = other;
+    else if (LE_loaded_level_id == other)
+        stands_at = index;
+    _LE_store_level(stands_at);
     LE_reload_button_groups = true;
     LE_reload_level = true;
     LE_reload_level_id = LE_loaded_level_id;

@@ -73,21 +73,26 @@ struct LevelCommandCase {
     const char *names_after;
     int loaded_after;
     const char *shown_name;
-    bool edit_kept; // the loaded level's unsaved marker is still in l
+    bool shown_marked; // the level shown carries the marker edit
+    int marked_entry;  // the pack entry holding the edited level afterwards (-1: none)
 };
 
+// The loaded level is edited (marked) before each command; its edit is never
+// lost unless the level itself is deleted.
 // clang-format off
 const LevelCommandCase kLevelCommands[] = {
-    {"add stores the level left and loads the new one", 2, -1, BUTTON_ID_LE_ADD_LEVEL, "A,B,C,D,E,Level #005", 5, "Level #005", false},
-    {"delete before the loaded level", 4, 2, BUTTON_ID_LE_DELETE_LEVEL, "A,B,D,E", 3, "E", false},
-    {"delete after the loaded level", 2, 4, BUTTON_ID_LE_DELETE_LEVEL, "A,B,C,D", 2, "C", true},
-    {"delete the loaded level", 2, 2, BUTTON_ID_LE_DELETE_LEVEL, "A,B,D,E", 1, "B", false},
-    {"delete the loaded level 0", 0, 0, BUTTON_ID_LE_DELETE_LEVEL, "B,C,D,E", 0, "B", false},
-    {"move the loaded level up", 2, 2, BUTTON_ID_LE_LEVEL_UP, "A,C,B,D,E", 2, "B", false},
-    {"move a level before the loaded one down", 3, 1, BUTTON_ID_LE_LEVEL_DOWN, "A,C,B,D,E", 3, "D", false},
-    {"move a level after the loaded one up", 1, 3, BUTTON_ID_LE_LEVEL_UP, "A,B,D,C,E", 1, "B", false},
-    {"move the first level up: refused", 1, 0, BUTTON_ID_LE_LEVEL_UP, "A,B,C,D,E", 1, "B", true},
-    {"move the last level down: refused", 1, 4, BUTTON_ID_LE_LEVEL_DOWN, "A,B,C,D,E", 1, "B", true},
+    {"add stores the level left and loads the new one", 2, -1, BUTTON_ID_LE_ADD_LEVEL, "A,B,C,D,E,Level #005", 5, "Level #005", false, 2},
+    {"delete before the loaded level", 4, 2, BUTTON_ID_LE_DELETE_LEVEL, "A,B,D,E", 3, "E", true, 3},
+    {"delete after the loaded level", 2, 4, BUTTON_ID_LE_DELETE_LEVEL, "A,B,C,D", 2, "C", true, 2},
+    {"delete the loaded level", 2, 2, BUTTON_ID_LE_DELETE_LEVEL, "A,B,D,E", 1, "B", false, -1},
+    {"delete the loaded level 0", 0, 0, BUTTON_ID_LE_DELETE_LEVEL, "B,C,D,E", 0, "B", false, -1},
+    {"move the loaded level up", 2, 2, BUTTON_ID_LE_LEVEL_UP, "A,C,B,D,E", 2, "B", false, 1},
+    {"move the loaded level down", 1, 1, BUTTON_ID_LE_LEVEL_DOWN, "A,C,B,D,E", 1, "C", false, 2},
+    {"move a level before the loaded one down", 3, 1, BUTTON_ID_LE_LEVEL_DOWN, "A,C,B,D,E", 3, "D", true, 3},
+    {"move a level after the loaded one up", 1, 3, BUTTON_ID_LE_LEVEL_UP, "A,B,D,C,E", 1, "B", true, 1},
+    {"move the level under the loaded one up", 1, 2, BUTTON_ID_LE_LEVEL_UP, "A,C,B,D,E", 1, "C", false, 2},
+    {"move the first level up: refused", 1, 0, BUTTON_ID_LE_LEVEL_UP, "A,B,C,D,E", 1, "B", true, -1},
+    {"move the last level down: refused", 1, 4, BUTTON_ID_LE_LEVEL_DOWN, "A,B,C,D,E", 1, "B", true, -1},
 };
 // clang-format on
 
@@ -108,10 +113,9 @@ TEST_F(Commands, LevelCommandsAroundTheLoadedLevel) {
         EXPECT_EQ(entry_names(), c.names_after);
         EXPECT_EQ(int(LE_loaded_level_id), c.loaded_after);
         EXPECT_STREQ(l->name, c.shown_name);
-        EXPECT_EQ(has_marker(l), c.edit_kept);
-        if (c.id == BUTTON_ID_LE_ADD_LEVEL) {
-            EXPECT_TRUE(entry_has_marker(c.loaded));
-        }
+        EXPECT_EQ(has_marker(l), c.shown_marked);
+        for (int i = 0; i < lp->level_count; i++)
+            EXPECT_EQ(entry_has_marker(i), i == c.marked_entry) << "entry " << i;
         EXPECT_EQ(shown_rows().find(c.shown_name) != std::string::npos, true)
             << "the loaded level's row is shown: " << shown_rows();
         game_status_new = GAME_STATUS_MENU;
