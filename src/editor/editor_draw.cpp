@@ -10,6 +10,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
+#include "editor/editor_draw.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"

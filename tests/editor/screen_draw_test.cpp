@@ -11,16 +11,13 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
+#include "editor/editor_draw.h"
 #include "editor_fixture.h"
 #include "platform/crc.h"
 #include "rl_test.h"
 #include "screen_fixture.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_popup.h"
-
-extern char *LE_levelpack_name_display;
-extern char *LE_levelpack_author_display;
-extern char *LE_level_name_display;
 
 namespace pvedit {
 namespace {
