@@ -138,6 +138,35 @@ TEST_F(Draw, ThingsNotPlacedAreNotDrawn) {
     EXPECT_TRUE(same_cells(3, 6, 3, 9));
 }
 
+TEST_F(Draw, MountsAndBeamsReachTheirNeighbours) {
+    open({room({}, "switch 0 5 ceiling\nswitch 14 8 floor\nbeam 1 11 ceiling\n")});
+    click(tool_button(BUTTON_ID_LE_TOGGLE));
+    move(Vector2{1300, 790});
+    // Whether the screen at the pixel corner (x, y) shows the sprite in sheet
+    // cell (col, row), judged on its opaque texels.
+    auto shows = [this](int x, int y, int col, int row) {
+        int opaque = 0;
+        for (int ty = 0; ty < 16; ty++)
+            for (int tx = 0; tx < 16; tx++) {
+                const unsigned char *p = static_cast<const unsigned char *>(sprites_.data) +
+                                         4 * ((row * 16 + ty) * sprites_.width + col * 16 + tx);
+                if (p[3] != 255) continue;
+                opaque++;
+                if (!same(RLT_GetFramePixel(x + 3 * tx + 1, y + 3 * ty + 1),
+                          Color{p[0], p[1], p[2], 255}))
+                    return false;
+            }
+        return opaque > 0;
+    };
+    EXPECT_TRUE(shows(48 * 5 + 48, 0, 3, 5)) << "the ceiling mount in the border above";
+    EXPECT_TRUE(shows(48 * 8 + 48, 720, 0, 4)) << "the floor switch on the last row";
+    EXPECT_FALSE(shows(48 * 8 + 48, 768, 3, 4)) << "no mount below the last row";
+    EXPECT_TRUE(shows(48 * 11 + 48, 96, 0, 8)) << "the emitter";
+    for (int row = 2; row <= 13; row++)
+        EXPECT_TRUE(shows(48 * 11 + 48, 48 * row + 48, 0, 9)) << "beam row " << row;
+    EXPECT_FALSE(shows(48 * 11 + 48, 48 * 14 + 48, 0, 9)) << "the wall stops it";
+}
+
 TEST_F(Draw, LongNamesAreShortenedToFit) {
     const std::string long_name = "A levelpack name far too long for its place";
     open({named_level("Short")}, long_name, "Me");
