@@ -124,14 +124,20 @@ std::string room(std::vector<std::pair<int, const char *>> rows, const std::stri
     return out + objects;
 }
 
-// Source pictures, loaded once per test program.
-static const Image &_picture(const std::string &path) {
-    static std::map<std::string, Image> pictures;
-    auto it = pictures.find(path);
-    if (it == pictures.end()) {
-        Image image = LoadImage(pvtest::source_path(path).c_str());
-        it = pictures.emplace(path, image).first;
+// Source pictures, loaded once per test program and freed at its end.
+struct _Pictures {
+    std::map<std::string, Image> images;
+    ~_Pictures() {
+        for (auto &entry : images)
+            UnloadImage(entry.second);
     }
+};
+
+static const Image &_picture(const std::string &path) {
+    static _Pictures pictures;
+    auto it = pictures.images.find(path);
+    if (it == pictures.images.end())
+        it = pictures.images.emplace(path, LoadImage(pvtest::source_path(path).c_str())).first;
     return it->second;
 }
 
