@@ -205,6 +205,18 @@ TEST_F(LevelControls, TheResetAndQuitButtonsAnswerTheMouse) {
     tap(KEY_ESCAPE); // cancel answers "No"
     EXPECT_FALSE(_UX_popup_enabled);
     EXPECT_EQ(game_status, GAME_STATUS_LEVEL);
+    // The popup's own buttons answer the mouse too: "No", then "Exit".
+    click({L_HUD_BUTTONS_POS.x + 216 + 100, L_HUD_BUTTONS_POS.y + 36});
+    ASSERT_TRUE(_UX_popup_enabled);
+    click({860 + 100, 394 + 36});
+    EXPECT_FALSE(_UX_popup_enabled);
+    EXPECT_EQ(game_status, GAME_STATUS_LEVEL);
+    click({L_HUD_BUTTONS_POS.x + 216 + 100, L_HUD_BUTTONS_POS.y + 36});
+    ASSERT_TRUE(_UX_popup_enabled);
+    click({460 + 100, 394 + 36});
+    EXPECT_FALSE(_UX_popup_enabled);
+    frame();
+    EXPECT_EQ(game_status, GAME_STATUS_MENU);
 }
 
 TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
