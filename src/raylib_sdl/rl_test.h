@@ -94,3 +94,6 @@ void *RLT_GetSDLFrameTarget(void); // the logical frame's render target
 // The program OpenURL starts (default "xdg-open"), so tests can watch what it
 // receives. NULL restores the default.
 void RLT_SetURLOpener(const char *program);
+// How many times OpenURL has been called since the program started, whatever
+// it did with the address.
+int RLT_GetOpenURLCount(void);
