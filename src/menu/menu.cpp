@@ -85,8 +85,8 @@ static void _M_open_levelpack_list(void) {
     levelpacks_preview_list = nullptr;
     LP_init_preview_list(&levelpacks_preview_list, &levelpacks_preview_len);
     if (levelpacks_preview_len == 0) {
-        _M_message(M_TEXT_LEVELS_ERROR);
         _M_set_mode(MENU_MODE_TITLE, 0);
+        _M_message(M_TEXT_LEVELS_ERROR);
         return;
     }
     _M_free_tree(levelpacks_preview_button_groups);
@@ -97,16 +97,17 @@ static void _M_open_levelpack_list(void) {
 }
 
 static void _M_open_level_list(std::uint8_t keep) {
+    bool save_refused = false;
     _M_set_visible(levelpacks_preview_button_groups, false);
     _M_set_visible(menu_button_groups, false);
     if (keep == 0) {
         if (!_M_load_selected_levelpack()) {
-            _M_message(M_TEXT_LEVELS_ERROR);
             _M_set_mode(MENU_MODE_TITLE, 0);
+            _M_message(M_TEXT_LEVELS_ERROR);
             return;
         }
         bool loaded = false;
-        if (!SV_load(lp, &loaded)) _M_message(M_TEXT_SAVE_ERROR);
+        save_refused = !SV_load(lp, &loaded);
         // The page starts at the first unfinished level, or the last when all are won.
         std::uint8_t finished = _M_finished_levels();
         menu_level_offset = finished < lp->level_count ? finished : lp->level_count - 1;
@@ -121,6 +122,7 @@ static void _M_open_level_list(std::uint8_t keep) {
     UX_button_groups_start(&levels_button_groups, MENU_LIST_TREE_CHILDREN, 0,
                            _M_callback_levels_button_groups_start);
     UX_cursor_pos = _M_list_top_play_position();
+    if (save_refused) _M_message(M_TEXT_SAVE_ERROR);
 }
 
 void _M_set_mode(std::uint8_t mode, std::uint8_t keep) {
@@ -168,8 +170,8 @@ void _M_show_exit(void) {
 
 void _M_load_editor(void) {
     if (!_M_load_selected_levelpack()) {
-        _M_message(M_TEXT_LEVELS_ERROR);
         _M_set_mode(MENU_MODE_TITLE, 0);
+        _M_message(M_TEXT_LEVELS_ERROR);
         return;
     }
     game_status_new = GAME_STATUS_EDITOR;
