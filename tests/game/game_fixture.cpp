@@ -92,14 +92,18 @@ void InputScript::click(float x, float y) {
     at(2, [] { RLT_PushMouseButton(MOUSE_BUTTON_LEFT, false); });
 }
 
+// Events that fire may schedule more for this same frame: those run too.
 void InputScript::run_due(int frame) {
-    std::vector<Event> due;
-    auto split = std::stable_partition(events_.begin(), events_.end(),
-                                       [frame](const Event &e) { return e.frame > frame; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(events_.end()));
-    events_.erase(split, events_.end());
-    for (Event &e : due)
-        e.fn();
+    for (;;) {
+        auto split = std::stable_partition(events_.begin(), events_.end(),
+                                           [frame](const Event &e) { return e.frame > frame; });
+        if (split == events_.end()) return;
+        std::vector<Event> due(std::make_move_iterator(split),
+                               std::make_move_iterator(events_.end()));
+        events_.erase(split, events_.end());
+        for (Event &e : due)
+            e.fn();
+    }
 }
 
 // Everything a frame of play can change, to tell a frame at rest.
@@ -239,6 +243,7 @@ void Game::SetUp() {
 
 void Game::TearDown() {
     remove_hook();
+    RLT_SetDrawingSkipped(false);
     if (started) {
         release_game_state();
         game_shutdown();

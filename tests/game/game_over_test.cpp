@@ -89,12 +89,15 @@ TEST_F(Play, LastLevelWonLeadsToGameOverWhoseCountAndBlinkKeepTime) {
     ASSERT_EQ(menu_level_offset, n - 1) << "all won: the last level on top";
     tap(KEY_ENTER);
     ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_LEVEL; }, 5));
+    // The level's pictures are another test's; its frames here only cost time.
+    RLT_SetDrawingSkipped(true);
     driver().player.start(levels[n - 1].moves);
     ASSERT_TRUE(run_until([] { return goal_reached; }, 20000));
     EXPECT_TRUE(driver().player.blocked().empty());
     ASSERT_TRUE(run_until([] { return game_status_new == GAME_STATUS_GAME_OVER; }, 3000));
     EXPECT_EQ(game_status, GAME_STATUS_LEVEL) << "asked for, not entered yet";
 
+    RLT_SetDrawingSkipped(false);
     // 1/64 s is exact in binary, so the timings below fall on whole frames.
     RLT_SetFixedFrameTime(1.0f / 64.0f);
     for (int k = 1; k <= 103; k++) {

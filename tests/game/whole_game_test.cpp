@@ -82,6 +82,9 @@ std::string par_text(std::uint32_t par) {
     return text;
 }
 
+// Frame time while the level-complete overlay only waits.
+constexpr float WAIT_FRAME = 0.1f;
+
 // The child process: the program's main with the run scripted into its frames.
 int whole_game_child() {
     const std::vector<LevelSolution> levels = read_solutions();
@@ -206,7 +209,19 @@ int whole_game_child() {
     run.add(
         "Yes", [&] { in.tap_key(KEY_ENTER); }, [] { return close_game; });
 
-    driver().each_frame = [&run] { run.on_frame(); };
+    driver().each_frame = [&run] {
+        // The 5.5 seconds after a level's count-up pass in tenths: nothing
+        // moves then. The frames around a level's start keep the recorded
+        // frame time, so every solution plays as it was recorded.
+        const bool waiting = game_status == GAME_STATUS_LEVEL && goal_reached &&
+                             goal_reached_par_display >= goal_reached_total_par_display &&
+                             goal_reached_final_ttl > WAIT_FRAME * 2.5f;
+        RLT_SetFixedFrameTime(waiting ? WAIT_FRAME : FRAME);
+        run.on_frame();
+    };
+    // Forty levels of software drawing would take minutes: the pictures are
+    // tested elsewhere, this run follows the game's states.
+    RLT_SetDrawingSkipped(true);
     const int status = game_main();
     driver().each_frame = nullptr;
 
@@ -222,19 +237,20 @@ int whole_game_child() {
     if (total_shown != expected_total)
         fail("game over showed " + std::to_string(total_shown) + ", the solutions sum to " +
              std::to_string(expected_total));
-    SavegameData sv = {};
+    // The reader's record is the savegame's own, released with it.
+    auto *sv = static_cast<SavegameData *>(std::calloc(1, sizeof(SavegameData)));
     std::string bytes = pvtest::read_file("data/levels.lvp.sav");
-    if (!_SV_load_savegame_data(&sv, reinterpret_cast<const std::uint8_t *>(bytes.data()),
+    if (!_SV_load_savegame_data(sv, reinterpret_cast<const std::uint8_t *>(bytes.data()),
                                 bytes.size())) {
         fail("no savegame");
     } else {
-        if (sv.level_count != levels.size()) fail("savegame level count");
-        for (std::size_t i = 0; i < levels.size() && i < sv.level_count; i++)
-            if (sv.pars[i] != levels[i].steps())
+        if (sv->level_count != levels.size()) fail("savegame level count");
+        for (std::size_t i = 0; i < levels.size() && i < sv->level_count; i++)
+            if (sv->pars[i] != levels[i].steps())
                 fail("savegame par of level " + std::to_string(i + 1) + ": " +
-                     std::to_string(sv.pars[i]) + " for " + std::to_string(levels[i].steps()));
-        _SV_data_free(&sv);
+                     std::to_string(sv->pars[i]) + " for " + std::to_string(levels[i].steps()));
     }
+    _SV_data_free(sv);
     return failed ? 3 : status;
 }
 
