@@ -5,6 +5,7 @@
 #include "data/savegame.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
+#include "ui/ux_picture.h"
 #include "ui/ux_popup.h"
 
 Texture2D GO_background_game_over_texture = {};
@@ -36,6 +37,12 @@ constexpr Vector2 PROMPT_POSITION = {1023, 436};
 constexpr float PROMPT_SIZE = 74;
 constexpr Color PROMPT_COLOR = {0, 0, 126, 255};
 
+constexpr UX_Picture GO_PICTURES[] = {
+    {&GO_background_game_over_texture, "assets/back_game_over.png", BACKGROUND_WIDTH,
+     BACKGROUND_HEIGHT},
+    {&GO_digits_texture, "assets/digits.png", DIGIT_WIDTH *GO_DIGIT_GLYPHS, DIGIT_HEIGHT},
+};
+
 } // namespace
 
 bool GO_enter(void) {
@@ -58,22 +65,7 @@ bool GO_enter(void) {
 }
 
 bool GO_draw_init(void) {
-    GO_background_game_over_texture = LoadTexture("assets/back_game_over.png");
-    if (GO_background_game_over_texture.width != BACKGROUND_WIDTH ||
-        GO_background_game_over_texture.height != BACKGROUND_HEIGHT) {
-        UnloadTexture(GO_background_game_over_texture);
-        GO_background_game_over_texture = Texture2D{};
-        return false;
-    }
-    GO_digits_texture = LoadTexture("assets/digits.png");
-    if (GO_digits_texture.width != DIGIT_WIDTH * GO_DIGIT_GLYPHS ||
-        GO_digits_texture.height != DIGIT_HEIGHT) {
-        UnloadTexture(GO_digits_texture);
-        UnloadTexture(GO_background_game_over_texture);
-        GO_digits_texture = Texture2D{};
-        GO_background_game_over_texture = Texture2D{};
-        return false;
-    }
+    if (!UX_load_pictures(GO_PICTURES)) return false;
     GO_background_game_over = Rectangle{0, 0, BACKGROUND_WIDTH, BACKGROUND_HEIGHT};
     for (int i = 0; i < GO_DIGIT_GLYPHS; i++)
         GO_digits[i] = Rectangle{static_cast<float>(DIGIT_WIDTH * i), 0, DIGIT_WIDTH, DIGIT_HEIGHT};
@@ -82,12 +74,7 @@ bool GO_draw_init(void) {
 
 void GO_leave(void) {}
 
-void GO_draw_end(void) {
-    UnloadTexture(GO_background_game_over_texture);
-    UnloadTexture(GO_digits_texture);
-    GO_background_game_over_texture = Texture2D{};
-    GO_digits_texture = Texture2D{};
-}
+void GO_draw_end(void) { UX_unload_pictures(GO_PICTURES); }
 
 void GO_update(void) {
     if (GO_current_par_display < GO_total_par) {

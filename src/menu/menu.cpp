@@ -261,6 +261,10 @@ void _M_levels_callback_check_buttons(ButtonGroup *group, std::size_t button_ind
 }
 
 bool M_enter(void) {
+    // A screen that failed to start left its message open: the focus stays on
+    // the message's button, so that Enter answers it.
+    const bool message_open = _UX_popup_enabled;
+    const Vector2 message_focus = UX_cursor_pos;
     UX_button_groups_start(&menu_button_groups, menu_button_groups_len, 0,
                            _M_callback_button_groups_start);
     _menu_cursor_index = 0;
@@ -280,6 +284,7 @@ bool M_enter(void) {
     else
         // The focus goes to Play with the index it was just reset to.
         _M_set_mode(MENU_MODE_TITLE, 0);
+    if (message_open) UX_cursor_pos = message_focus;
     return true;
 }
 

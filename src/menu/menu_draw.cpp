@@ -1,11 +1,11 @@
 // The menu's pictures and the drawing of one menu frame in the current mode.
 #include <cstdio>
-#include <iterator>
 
 #include "menu/menu.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
+#include "ui/ux_picture.h"
 #include "ui/ux_popup.h"
 
 Texture2D M_background_title_texture = {};
@@ -22,14 +22,7 @@ Rectangle *M_about_text = nullptr;
 
 namespace {
 
-struct MenuPicture {
-    Texture2D *texture;
-    const char *path;
-    int width;
-    int height;
-};
-
-constexpr MenuPicture MENU_PICTURES[] = {
+constexpr UX_Picture MENU_PICTURES[] = {
     {&M_background_title_texture, "assets/back_title.png", 512, 272},
     {&M_background_selector_texture, "assets/back_selector.png", 512, 272},
     {&M_background_info_texture, "assets/back_info.png", 512, 272},
@@ -48,13 +41,6 @@ constexpr Vector2 TITLE_POSITION = {164, 68};
 constexpr float TITLE_SIZE = 100;
 constexpr Vector2 COUNTER_POSITION = {592, 687};
 constexpr float COUNTER_SIZE = 61;
-
-void _M_unload_pictures(std::size_t count) {
-    for (std::size_t i = 0; i < count; i++) {
-        UnloadTexture(*MENU_PICTURES[i].texture);
-        *MENU_PICTURES[i].texture = Texture2D{};
-    }
-}
 
 Rectangle *_M_whole(const Texture2D &texture) {
     return new Rectangle{0, 0, static_cast<float>(texture.width),
@@ -77,14 +63,7 @@ void _M_draw_title(const char *title) {
 } // namespace
 
 bool M_draw_init(void) {
-    for (std::size_t i = 0; i < std::size(MENU_PICTURES); i++) {
-        const MenuPicture &picture = MENU_PICTURES[i];
-        *picture.texture = LoadTexture(picture.path);
-        if (picture.texture->width != picture.width || picture.texture->height != picture.height) {
-            _M_unload_pictures(i + 1);
-            return false;
-        }
-    }
+    if (!UX_load_pictures(MENU_PICTURES)) return false;
     M_background_title = _M_whole(M_background_title_texture);
     M_background_selector = _M_whole(M_background_selector_texture);
     M_background_info = _M_whole(M_background_info_texture);
@@ -95,7 +74,7 @@ bool M_draw_init(void) {
 }
 
 void M_draw_end(void) {
-    _M_unload_pictures(std::size(MENU_PICTURES));
+    UX_unload_pictures(MENU_PICTURES);
     _M_free_rect(M_background_title);
     _M_free_rect(M_background_selector);
     _M_free_rect(M_background_info);

@@ -1,7 +1,7 @@
 // The menu's three button trees as tables: the title with the help and about
 // pages, and the two lists (levelpacks, levels). Adding a button is one row.
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <span>
 
 #include "data/levelpack.h"

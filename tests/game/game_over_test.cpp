@@ -30,6 +30,13 @@ class Play : public Game {
         tap(KEY_ENTER);
         ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
     }
+    // Play on the title after a message: the keys bring the focus back to Play.
+    void open_level_list_again() {
+        tap(KEY_DOWN);
+        tap(KEY_UP);
+        tap(KEY_ENTER);
+        ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    }
     static ButtonGroup &level_row(std::size_t i) {
         return levels_button_groups->children[MENU_LIST_GROUP_ROWS].children[i];
     }
@@ -123,6 +130,44 @@ TEST_F(Play, LastLevelWonLeadsToGameOverWhoseCountAndBlinkKeepTime) {
     tap(KEY_SPACE);
     EXPECT_EQ(game_status, GAME_STATUS_MENU);
     EXPECT_EQ(menu_current_mode, MENU_MODE_TITLE);
+}
+
+struct FailedEntryCase {
+    const char *name;
+    bool load_pack;
+    bool bad_digits;
+    const char *message;
+};
+
+// The game-over screen without a pack, or with a picture of the wrong size,
+// does not start: the menu comes back with the frame loop's message, and no
+// picture of the screen stays loaded.
+TEST_F(Play, GameOverThatCannotStartReturnsToTheMenu) {
+    const FailedEntryCase cases[] = {
+        {"no pack", false, false, "Unexpected error"},
+        {"digits of another size", true, true,
+         "Error while loading endgame\nassets.Did you modify the /assets\nfolder?"},
+    };
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame());
+    for (const FailedEntryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.load_pack) open_level_list_again();
+        if (c.bad_digits)
+            pvtest::write_file("assets/digits.png", pvtest::read_file("assets/sound.png"));
+        ASSERT_EQ(lp != nullptr, c.load_pack);
+        game_status_new = GAME_STATUS_GAME_OVER;
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(game_status, GAME_STATUS_NONE);
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(game_status, GAME_STATUS_MENU);
+        ASSERT_TRUE(_UX_popup_enabled);
+        EXPECT_STREQ(_UX_popup_buffer, c.message);
+        EXPECT_EQ(GO_background_game_over_texture.id, 0u);
+        EXPECT_EQ(GO_digits_texture.id, 0u);
+        tap(KEY_ENTER);
+        ASSERT_FALSE(_UX_popup_enabled);
+    }
 }
 
 } // namespace
