@@ -14,17 +14,17 @@
 #include "ui/ux_buttons.h"
 #include "ui/ux_popup.h"
 
-bool goal_activated;
-bool goal_activated_previous;
-std::uint8_t boxes_on_goal;
-bool goal_reached;
-float goal_reached_par_interval_ttl;
-float goal_reached_final_ttl;
-std::uint32_t goal_reached_par_display;
-std::uint32_t goal_reached_total_par_display;
-bool goal_reached_new_record;
-float goal_reached_blink_ttl;
-bool goal_reached_blink_visible;
+thread_local bool goal_activated;
+thread_local bool goal_activated_previous;
+thread_local std::uint8_t boxes_on_goal;
+thread_local bool goal_reached;
+thread_local float goal_reached_par_interval_ttl;
+thread_local float goal_reached_final_ttl;
+thread_local std::uint32_t goal_reached_par_display;
+thread_local std::uint32_t goal_reached_total_par_display;
+thread_local bool goal_reached_new_record;
+thread_local float goal_reached_blink_ttl;
+thread_local bool goal_reached_blink_visible;
 
 void _L_init_play_state(void) {
     gravity_dir = 1;
@@ -113,7 +113,11 @@ static bool _L_update_markers(void) {
 
 void _L_update_level_regular(void) {
     if (!_L_read_input()) return;
-    if (L_draw_master_animation_active_any()) return;
+    if (_L_update_level_motion()) _L_goal_sequence();
+}
+
+bool _L_update_level_motion(void) {
+    if (L_draw_master_animation_active_any()) return false;
 
     boxes_on_goal = 0;
     for (int i = 0; i < l->solids_count; i++) {
@@ -123,17 +127,17 @@ void _L_update_level_regular(void) {
     gravity_switched = false;
 
     _L_update_exit();
-    if (_L_update_markers()) return;
+    if (_L_update_markers()) return false;
 
     bool exit_reached = false;
     bool switch_gravity = false;
     solid_check_player(&exit_reached, &switch_gravity);
-    if (exit_reached) {
-        _L_goal_sequence();
-    } else if (switch_gravity) {
+    if (exit_reached) return true;
+    if (switch_gravity) {
         gravity_dir = static_cast<std::int8_t>(-gravity_dir);
         gravity_switched = true;
     }
+    return false;
 }
 
 void L_update_level(void) {
