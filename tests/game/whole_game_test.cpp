@@ -202,8 +202,20 @@ int whole_game_child() {
             return GO_total_par == GO_current_par_display;
         },
         2000);
+    // Enter held a few frames: the menu opens under a held Enter, whose
+    // release must not start the focused Play.
     run.add(
-        "a key returns to the title", [&] { in.tap_key(KEY_SPACE); }, mode_is(MENU_MODE_TITLE));
+        "Enter returns to the title",
+        [&] {
+            in.at(0, [] { RLT_PushKey(KEY_ENTER, true); });
+            in.at(6, [] { RLT_PushKey(KEY_ENTER, false); });
+        },
+        mode_is(MENU_MODE_TITLE));
+    run.add("and starts nothing there", nullptr, [start = -1]() mutable {
+        if (start < 0) start = driver().frame;
+        return driver().frame - start >= 10 && menu_current_mode == MENU_MODE_TITLE &&
+               game_status == GAME_STATUS_MENU && IsKeyUp(KEY_ENTER);
+    });
     run.add(
         "quit question", [&] { in.tap_key(KEY_ESCAPE); }, [] { return _UX_popup_enabled; });
     run.add(
