@@ -275,7 +275,7 @@ void EndDrawing(void) {
 }
 
 void ClearBackground(Color color) {
-    if (rl_core.renderer == nullptr) return;
+    if (rl_core.renderer == nullptr || rl_core.skip_drawing) return;
     SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(rl_core.renderer);
 }
