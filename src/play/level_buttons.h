@@ -11,6 +11,8 @@ extern ButtonGroup *L_button_group;
 // Where the HUD's button group sits: its two large buttons end at the
 // window's bottom-right corner.
 inline constexpr Vector2 L_HUD_BUTTONS_POS{1104.0f, 744.0f};
+// A focus point over no button of the level screen.
+inline constexpr Vector2 L_HUD_NO_FOCUS{0.0f, 0.0f};
 
 // Builds L_button_group (null before); frees it (null after).
 void _L_buttons_start(void);

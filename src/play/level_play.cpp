@@ -146,6 +146,10 @@ void L_update_level(void) {
     UX_check_mouse_position();
     // An open popup (the quit question) holds the level still.
     if (UX_popup_update()) return;
+    // On a gamepad the action button is also the interface's accept: a focus
+    // point left on Reset by the mouse would restart the level at every action.
+    // Playing takes the focus off the HUD until the mouse moves again.
+    if (input_is_pressed_game(INPUT_GAME_ACTION)) UX_cursor_pos = L_HUD_NO_FOCUS;
     if (L_button_group != nullptr) UX_check_buttons(L_button_group, _L_callback_check_buttons);
     // A button may have restarted the level, and a restart that failed left none.
     if (l == nullptr) return;
