@@ -10,6 +10,7 @@
 #include "play/level_init.h"
 #include "play/marker.h"
 #include "play/solid.h"
+#include "play/undo.h"
 
 bool goal_activated;
 bool goal_activated_previous;
@@ -40,6 +41,7 @@ void _L_init_play_state(void) {
     _L_grid_update();
     L_beams_update();
     L_draw_master_animation_init(MASTER_ANIMATION_NONE);
+    L_undo_clear();
 }
 
 bool L_enter(void) {
@@ -49,6 +51,7 @@ bool L_enter(void) {
 
 void L_leave(void) {
     if (l != nullptr) L_end_level();
+    L_undo_clear();
 }
 
 void _L_reset_level(void) {
@@ -69,6 +72,8 @@ static bool _L_read_input(void) {
         _L_reset_level();
         return false;
     }
+    // The spare game action undoes; ignored (not queued) while anything moves.
+    if (input_is_pressed_game(INPUT_GAME_SPARE_1) && L_undo()) return false;
     if (input_is_pressed_game(INPUT_GAME_ACTION)) next_action_queued = true;
     if (input_is_down_game(INPUT_GAME_LEFT))
         next_direction_requested = -1;
@@ -120,7 +125,9 @@ void _L_update_level_regular(void) {
 
     bool exit_reached = false;
     bool switch_gravity = false;
+    L_undo_before_player();
     solid_check_player(&exit_reached, &switch_gravity);
+    L_undo_after_player(switch_gravity);
     if (exit_reached) {
         _L_goal_sequence();
     } else if (switch_gravity) {
