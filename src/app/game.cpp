@@ -6,6 +6,8 @@
 #include "platform/input.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
+#include "ui/ux_draw.h"
+#include "ui/ux_popup.h"
 
 uint8_t game_status = GAME_STATUS_NONE;
 uint8_t game_status_new = GAME_STATUS_MENU;
@@ -61,6 +63,7 @@ void game_reset_state() {
 }
 
 static void _game_shutdown_modules() {
+    UX_popup_quit();
     UX_quit();
     audio_quit();
     CloseWindow();
@@ -82,17 +85,43 @@ bool game_start() {
     }
     // A player who switched music or effects off keeps them off.
     audio_set_mode(_game_config.music, _game_config.fx);
+    UX_popup_init();
     intro_play();
     return true;
 }
 
-static bool _game_enter(const GameScreen *screen) {
-    if (screen == nullptr || screen->enter == nullptr || !screen->enter()) return false;
-    if (screen->draw_init == nullptr || screen->draw_init()) return true;
+// How far a screen got when it was started.
+enum _GameEnterResult : uint8_t {
+    _GAME_ENTER_OK,
+    _GAME_ENTER_FAILED,
+    _GAME_DRAW_INIT_FAILED,
+};
+
+static _GameEnterResult _game_enter(const GameScreen *screen) {
+    if (screen == nullptr || screen->enter == nullptr || !screen->enter())
+        return _GAME_ENTER_FAILED;
+    if (screen->draw_init == nullptr || screen->draw_init()) return _GAME_ENTER_OK;
     // The screen is abandoned, never left: release what its enter set up.
     if (screen->leave != nullptr) screen->leave();
-    return false;
+    return _GAME_DRAW_INIT_FAILED;
 }
+
+// What the player reads when a screen other than the menu cannot start: its
+// data (enter) or its pictures (draw_init).
+struct _GameEnterMessages {
+    const char *enter_failed;
+    const char *draw_init_failed;
+};
+
+static constexpr _GameEnterMessages _game_enter_messages[GAME_STATUS_COUNT] = {
+    {"Unexpected error", "Unexpected error"},
+    {"Unexpected error", "Unexpected error"},
+    {"Error while loading level data",
+     "Error while loading level assets.\nDid you modify the /assets folder?"},
+    {"Error while loading level editor",
+     "Error while loading level editor\nassets. Did you modify the /assets\nfolder?"},
+    {"Unexpected error", "Error while loading endgame\nassets.Did you modify the /assets\nfolder?"},
+};
 
 // Leaves the active screen and starts the requested one. False when the menu
 // itself cannot start: the game cannot go on.
@@ -104,7 +133,8 @@ static bool _game_change_screen() {
         if (old->draw_end != nullptr) old->draw_end();
     }
     uint8_t target = game_status_new;
-    if (_game_enter(_game_screen(target))) {
+    _GameEnterResult result = _game_enter(_game_screen(target));
+    if (result == _GAME_ENTER_OK) {
         audio_music_play(_game_music[target]);
         game_status = target;
         return true;
@@ -113,9 +143,15 @@ static bool _game_change_screen() {
         hcf();
         return false;
     }
-    // One frame with no screen, then the menu.
+    // One frame with no screen, then the menu, which shows the popup.
     game_status = GAME_STATUS_NONE;
     game_status_new = GAME_STATUS_MENU;
+    if (target < GAME_STATUS_COUNT) {
+        const _GameEnterMessages &messages = _game_enter_messages[target];
+        const char *message =
+            result == _GAME_ENTER_FAILED ? messages.enter_failed : messages.draw_init_failed;
+        UX_popup_show(message, 1, "Ok", "", false, nullptr, nullptr);
+    }
     return true;
 }
 
@@ -132,6 +168,7 @@ static void _game_update_settings() {
     if (audio_update_controls()) {
         _game_config.music = audio_has_music;
         _game_config.fx = audio_has_fx;
+        UX_audio_enable_display();
         _game_config_dirty = true;
     }
     if (input_is_fullscreen_toggle_pressed()) {

@@ -1,6 +1,13 @@
 #include "app/game.h"
+#include "level_view/level_assets.h"
+#include "level_view/level_hud.h"
+#include "play/level_play.h"
 
 // Every screen the game is built with registers here. A state left out has
 // no screen yet: entering it fails, and for the menu the game stops at the
 // fatal screen.
-void game_register_screens() {}
+void game_register_screens() {
+    static constexpr GameScreen level{L_enter,    L_draw_init,    L_leave,
+                                      L_draw_end, L_update_level, L_draw};
+    game_screen_register(GAME_STATUS_LEVEL, &level);
+}

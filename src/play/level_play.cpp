@@ -7,10 +7,13 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "play/cells.h"
+#include "play/level_buttons.h"
 #include "play/level_init.h"
 #include "play/marker.h"
 #include "play/solid.h"
 #include "play/undo.h"
+#include "ui/ux_buttons.h"
+#include "ui/ux_popup.h"
 
 bool goal_activated;
 bool goal_activated_previous;
@@ -46,11 +49,14 @@ void _L_init_play_state(void) {
 
 bool L_enter(void) {
     if (lp == nullptr) return false;
-    return L_init_level(lp->current_level);
+    if (!L_init_level(lp->current_level)) return false;
+    _L_buttons_start();
+    return true;
 }
 
 void L_leave(void) {
     if (l != nullptr) L_end_level();
+    _L_buttons_free();
     L_undo_clear();
 }
 
@@ -65,9 +71,10 @@ void _L_reset_level(void) {
 
 // Reads the actions; false when the frame ends with them.
 static bool _L_read_input(void) {
-    // Back asks whether to quit (the level screen's popup); nothing else
-    // happens in that frame.
-    if (input_is_pressed_nav(INPUT_NAV_BACK)) return false;
+    if (input_is_pressed_nav(INPUT_NAV_BACK)) {
+        _L_show_popup_quit_level();
+        return false;
+    }
     if (input_is_pressed_game(INPUT_GAME_RESET)) {
         _L_reset_level();
         return false;
@@ -138,6 +145,12 @@ void _L_update_level_regular(void) {
 
 void L_update_level(void) {
     if (l == nullptr || lp == nullptr) return;
+    // An open popup (the quit question) holds the level still.
+    if (UX_popup_update()) return;
+    UX_check_mouse_position();
+    if (L_button_group != nullptr) UX_check_buttons(L_button_group, _L_callback_check_buttons);
+    // A button may have restarted the level, and a restart that failed left none.
+    if (l == nullptr) return;
     if (goal_reached)
         _L_update_level_goal_reached();
     else

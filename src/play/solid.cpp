@@ -68,6 +68,18 @@ void _solid_check_set_beams_gravity_dir(Solid *solid) {
 
 static float _solid_lowest_y(void) { return static_cast<float>(GRID_ROWS - 1) * CELL + CELL; }
 
+// Walking back from the grid's edge in direction `toward` (the way the solid
+// was falling): the first cell that is neither a wall nor taken by another
+// solid. The edge row itself when the whole column is closed.
+static int _solid_last_open_row(int index, int col, int toward) {
+    const int edge = toward == 1 ? GRID_ROWS - 1 : 0;
+    for (int row = edge; row >= 0 && row < GRID_ROWS; row -= toward) {
+        int other;
+        if (l->grid[row][col] < CELL_FLOOR_1 && !_solid_get_id(row, col, index, &other)) return row;
+    }
+    return edge;
+}
+
 static void _solid_update_falling(int index, int col) {
     Solid &s = l->solids[index];
     const float accel = FALL_ACCEL * static_cast<float>(s.gravity) * delta;
@@ -82,10 +94,11 @@ static void _solid_update_falling(int index, int col) {
     int rest = lead - s.gravity;
     // A fall that runs against the solid's gravity (into the lit cells of a
     // beam pulling the other way) is tested at its trailing edge and would
-    // carry the solid past the grid; the grid's edge stops it.
+    // carry the solid past the grid, through any wall on its way; it stops in
+    // the last open cell before the edge instead.
     if (s.position.y < CELL || s.position.y > _solid_lowest_y()) {
         lands = true;
-        rest = s.position.y < CELL ? 0 : GRID_ROWS - 1;
+        rest = _solid_last_open_row(index, col, s.position.y < CELL ? -1 : 1);
     }
     if (!lands) return;
     s.position.y = static_cast<float>(std::clamp(rest, 0, GRID_ROWS - 1)) * CELL + CELL;

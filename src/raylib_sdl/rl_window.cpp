@@ -13,7 +13,6 @@ static double _rl_start_time;
 static double _rl_prev_frame_end;
 static float _rl_frame_time;
 static double _rl_target_period; // seconds per frame; 0 = unpaced
-static double _rl_deadline;      // when the last paced frame was due
 
 static double _rl_now(void) {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -158,7 +157,6 @@ int GetScreenHeight(void) { return rl_core.logical_h; }
 
 void SetTargetFPS(int fps) {
     _rl_target_period = fps > 0 ? 1.0 / fps : 0.0;
-    _rl_deadline = _rl_now();
 }
 
 float GetFrameTime(void) {
@@ -258,17 +256,11 @@ static void _rl_present(void) {
     SDL_SetRenderTarget(r, rl_core.target);
 }
 
-// Frames are due at fixed steps from the last deadline, not from when the
-// last frame happened to end, so a late wake-up is made up for by the next
-// frame and the average rate stays on target. After a long stall the
-// schedule starts afresh instead of rushing to catch up.
-static void _rl_pace(void) {
-    double deadline = _rl_deadline + _rl_target_period;
-    double now = _rl_now();
-    if (now > deadline + _rl_target_period) deadline = now;
-    _rl_wait_until(deadline);
-    _rl_deadline = deadline;
-}
+// Each frame waits for the rest of its own target time, counted from the end
+// of the previous frame, so no frame is ever shorter than its target: motion
+// that advances by whole pixels a frame then moves the same amount each frame.
+// A late wake-up makes that one frame longer and is not made up for.
+static void _rl_pace(void) { _rl_wait_until(_rl_prev_frame_end + _rl_target_period); }
 
 // Present, pace, then poll, so that the next frame's queries see the events
 // that arrived while this one was shown.

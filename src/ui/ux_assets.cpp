@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "ui/ux_picture.h"
+
 Texture2D UX_popup_texture = {};
 Texture2D UX_popup_2_texture = {};
 Texture2D UX_btn_lg_texture = {};
@@ -35,30 +37,32 @@ Font font2 = {};
 bool _ux_init = false;
 Vector2 _UX_mouse_pos_prev = {};
 
-// One interface picture: where it comes from, the size it must have, and the
-// frame table cut from it right after it is accepted (none for the pictures
-// that are used whole).
-struct _UXPicture {
-    Texture2D *texture;
-    const char *path;
-    int width;
-    int height;
+static const UX_Picture _ux_pictures[] = {
+    {&UX_popup_texture, "assets/popup.png", 335, 135},
+    {&UX_popup_2_texture, "assets/popup2.png", 335, 135},
+    {&UX_btn_lg_texture, "assets/btn_lg.png", 288, 24},
+    {&UX_btn_sm_texture, "assets/btn_sm.png", 140, 17},
+    {&UX_btn_ico_texture, "assets/btn_icon.png", 96, 24},
+    {&UX_btn_micro_texture, "assets/btn_micro.png", 64, 16},
+    {&UX_icons_texture, "assets/icons.png", 384, 16},
+    {&UX_icons_micro_texture, "assets/icons_micro.png", 140, 10},
+    {&UX_level_tab_texture, "assets/tab_lvl_editor.png", 103, 40},
+    {&UX_level_tab_selector_texture, "assets/level_tab_selector.png", 103, 40},
+    {&UX_levelpack_tab_selector_texture, "assets/levelpack_tab_selector.png", 103, 40},
+    {&UX_sound_texture, "assets/sound.png", 64, 16},
+};
+
+// The frame tables cut from the strips once every picture is accepted.
+struct _UXStrip {
+    const Texture2D *texture;
     std::span<Rectangle *> frames;
 };
 
-static const _UXPicture _ux_pictures[] = {
-    {&UX_popup_texture, "assets/popup.png", 335, 135, {}},
-    {&UX_popup_2_texture, "assets/popup2.png", 335, 135, {}},
-    {&UX_btn_lg_texture, "assets/btn_lg.png", 288, 24, UX_btn_lg_frames},
-    {&UX_btn_sm_texture, "assets/btn_sm.png", 140, 17, UX_btn_sm_frames},
-    {&UX_btn_ico_texture, "assets/btn_icon.png", 96, 24, UX_btn_ico_frames},
-    {&UX_btn_micro_texture, "assets/btn_micro.png", 64, 16, UX_btn_micro_frames},
-    {&UX_icons_texture, "assets/icons.png", 384, 16, UX_icons_frames},
-    {&UX_icons_micro_texture, "assets/icons_micro.png", 140, 10, UX_icons_micro_frames},
-    {&UX_level_tab_texture, "assets/tab_lvl_editor.png", 103, 40, {}},
-    {&UX_level_tab_selector_texture, "assets/level_tab_selector.png", 103, 40, {}},
-    {&UX_levelpack_tab_selector_texture, "assets/levelpack_tab_selector.png", 103, 40, {}},
-    {&UX_sound_texture, "assets/sound.png", 64, 16, UX_sound_frames},
+static const _UXStrip _ux_strips[] = {
+    {&UX_btn_lg_texture, UX_btn_lg_frames},   {&UX_btn_sm_texture, UX_btn_sm_frames},
+    {&UX_btn_ico_texture, UX_btn_ico_frames}, {&UX_btn_micro_texture, UX_btn_micro_frames},
+    {&UX_icons_texture, UX_icons_frames},     {&UX_icons_micro_texture, UX_icons_micro_frames},
+    {&UX_sound_texture, UX_sound_frames},
 };
 
 // Equal cells side by side in one row, read from left to right.
@@ -87,30 +91,17 @@ static void _UX_free_rect(Rectangle *&rect) {
     rect = nullptr;
 }
 
-// Unloads the first `count` pictures with their frame tables.
-static void _UX_unload_pictures(size_t count) {
-    for (size_t i = 0; i < count; i++) {
-        const _UXPicture &picture = _ux_pictures[i];
-        UnloadTexture(*picture.texture);
-        *picture.texture = Texture2D{};
-        _UX_free_frames(picture.frames);
-    }
+static bool _UX_load_pictures() {
+    if (!UX_load_pictures(_ux_pictures)) return false;
+    for (const _UXStrip &strip : _ux_strips)
+        _UX_build_frames(strip.frames, *strip.texture);
+    return true;
 }
 
-static bool _UX_load_pictures() {
-    size_t count = std::size(_ux_pictures);
-    for (size_t i = 0; i < count; i++) {
-        const _UXPicture &picture = _ux_pictures[i];
-        *picture.texture = LoadTexture(picture.path);
-        if (picture.texture->width != picture.width || picture.texture->height != picture.height) {
-            // The frame tables cut so far go with their textures: a refused
-            // set of pictures leaves nothing behind.
-            _UX_unload_pictures(i + 1);
-            return false;
-        }
-        if (!picture.frames.empty()) _UX_build_frames(picture.frames, *picture.texture);
-    }
-    return true;
+static void _UX_unload_pictures() {
+    UX_unload_pictures(_ux_pictures);
+    for (const _UXStrip &strip : _ux_strips)
+        _UX_free_frames(strip.frames);
 }
 
 // Bitmap glyphs for the printable ASCII range, packed into one atlas.
@@ -154,7 +145,7 @@ bool UX_init() {
 
 void UX_quit() {
     if (!_ux_init) return;
-    _UX_unload_pictures(std::size(_ux_pictures));
+    _UX_unload_pictures();
     _UX_free_rect(UX_popup);
     _UX_free_rect(UX_popup_2);
     _UX_free_rect(UX_level_tab);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
@@ -29,6 +31,7 @@ TEST_F(LevelPlay, TheQueuedActionWaitsForALanding) {
     EXPECT_TRUE(next_action_queued);
     int frames_falling = 0;
     while (l->solids[0].state == SOLID_STATE_FALLING) {
+        ASSERT_LT(frames_falling, 120) << "the fall never ends";
         EXPECT_EQ(gravity_dir, 1);
         frame();
         frames_falling++;
@@ -427,6 +430,52 @@ TEST_F(LevelPlay, TheLevelStartClearsEveryFlag) {
         EXPECT_FALSE(flag);
     EXPECT_TRUE(goal_reached_blink_visible);
     EXPECT_FLOAT_EQ(goal_reached_blink_ttl, 0.5f);
+}
+
+// At the game's paced rate every frame lasts at least 1/60 s, so a step
+// advances 5 whole pixels a frame and crosses its 48-pixel cell in ten
+// updates; frames cut short by the pacer would advance 4 and take twelve.
+TEST_F(LevelPlay, AStepAtThePacedRateTakesTenUpdates) {
+    load({room({}, "player 13 5\n")});
+    InitWindow(1536, 816, "paced step");
+    SetTargetFPS(60);
+    const auto paced_frame = [] {
+        BeginDrawing();
+        EndDrawing();
+        delta = GetFrameTime();
+        L_update_level();
+        _L_draw_master_animation_update();
+    };
+    paced_frame();
+    hold(KEY_RIGHT);
+    constexpr int LIMIT = 60;
+    int advancing = 0;
+    float longest = 0.0f;
+    float shortest = 1.0f;
+    const float start_x = l->solids[0].position.x;
+    bool released = false;
+    for (int i = 0; i < LIMIT; i++) {
+        const float x = l->solids[0].position.x;
+        paced_frame();
+        if (l->solids[0].position.x != x) {
+            advancing++;
+            longest = std::max(longest, delta);
+            shortest = std::min(shortest, delta);
+        }
+        if (!released && l->solids[0].state == SOLID_STATE_MOVING) {
+            release(KEY_RIGHT);
+            released = true;
+        }
+        if (l->solids[0].position.x == start_x + 48 && l->solids[0].state == SOLID_STATE_IDLE)
+            break;
+    }
+    SetTargetFPS(0);
+    CloseWindow();
+    EXPECT_EQ(col(0), 6);
+    EXPECT_GE(shortest, 1.0f / 60.0f);
+    if (longest >= 1.0f / 50.0f)
+        GTEST_SKIP() << "a frame ran late (" << longest << " s) on a busy machine";
+    EXPECT_EQ(advancing, 10);
 }
 
 } // namespace

@@ -141,7 +141,9 @@ TEST_F(Markers, APlateIsReleasedWhenGravityTurnsAndEverythingRestsAgain) {
     ASSERT_EQ(l->grid[5][9], CELL_BACK_PLATE_EMPTY);
     press(KEY_A);
     ASSERT_EQ(gravity_dir, -1);
-    while (solid_something_no_idle() || l->solids[1].state != SOLID_STATE_IDLE || row(1) != 1) {
+    for (int n = 0;
+         solid_something_no_idle() || l->solids[1].state != SOLID_STATE_IDLE || row(1) != 1; n++) {
+        ASSERT_LT(n, 240) << "the box never reaches the ceiling";
         EXPECT_TRUE(switch_plate_pressed);
         frame();
     }

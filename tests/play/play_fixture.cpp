@@ -131,6 +131,7 @@ int PlayTest::settle(int limit) {
         frame();
         if (!held && !solid_something_no_idle() && !L_draw_master_animation_active_any()) return n;
     }
+    ADD_FAILURE() << "the level did not come to rest within " << limit << " frames";
     return limit;
 }
 

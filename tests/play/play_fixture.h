@@ -43,7 +43,8 @@ class PlayTest : public testing::Test {
     void frame();
     void frames(int n);
     // Frames until one that ran in full finds every solid idle and no master
-    // animation running (at most `limit`).
+    // animation running; a level still in motion after `limit` frames fails
+    // the test.
     int settle(int limit = 2000);
     void hold(int key);
     void release(int key);

@@ -188,13 +188,25 @@ INSTANTIATE_TEST_SUITE_P(Floors, OneWay,
 TEST_F(Solids, CellsBeyondTheGridAreFirm) {
     // Open top and bottom rows in column 5: a fall either way stops at the edge.
     load({room({{0, "#####.##############"}, {14, "#####.##############"}}, "barrel 7 5\n")});
+    EXPECT_TRUE(_solid_cell_is_firm(LEVEL_ROWS, 5, 1, -1));
+    EXPECT_TRUE(_solid_cell_is_firm(-1, 5, -1, -1));
+    // Resting on the edge it stays at rest: a fall that the edge stops anew
+    // every other frame would also end in the edge row.
+    const auto stays_at_rest = [this] {
+        for (int i = 0; i < 5; i++) {
+            frame();
+            EXPECT_EQ(l->solids[0].state, SOLID_STATE_IDLE) << "frame " << i;
+        }
+    };
     settle();
     EXPECT_EQ(row(0), 14);
     EXPECT_FLOAT_EQ(l->solids[0].position.y, 14 * 48 + 48);
+    stays_at_rest();
     gravity_dir = -1;
     settle();
     EXPECT_EQ(row(0), 0);
     EXPECT_FLOAT_EQ(l->solids[0].position.y, 48);
+    stays_at_rest();
 }
 
 // A fall can point against the solid's gravity: a barrel falling down enters
@@ -214,6 +226,10 @@ TEST_P(FallAgainstGravity, EndsInsideTheGrid) {
         frame();
         ASSERT_GE(row(0), 0) << "frame " << i;
         ASSERT_LT(row(0), LEVEL_ROWS) << "frame " << i;
+        // Where it comes to rest, even for a frame, is an open cell, never the wall below.
+        if (l->solids[0].state == SOLID_STATE_IDLE) {
+            ASSERT_LT(l->grid[row(0)][col(0)], CELL_FLOOR_1) << "frame " << i << ", row " << row(0);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 // The frame cycle, the scripted clock, and the logical frame inside a window
 // of any size.
+#include <algorithm>
+
 #include "layer_helpers.h"
 
 namespace {
@@ -198,6 +200,28 @@ TEST(WindowLifetime, OpensAndClosesRepeatedly) {
     EXPECT_EQ(LoadTextureFromImage(img).id, 0u);
     UnloadImage(img);
     EXPECT_EQ(RLT_GetFrameImage().data, nullptr);
+}
+
+// The real clock at 60 frames per second: every frame waits for the rest of
+// its own 1/60 s, so none is shorter (a pacer with fixed deadlines makes the
+// frame after a late wake-up short). The mean is allowed the scheduler's
+// slack on a busy machine.
+TEST_F(Window, PacedFramesAreNeverShorterThanTheTarget) {
+    RLT_SetFixedFrameTime(0);
+    SetTargetFPS(60);
+    empty_frame(); // the first frame counts from the window's opening
+    constexpr int FRAMES = 300;
+    constexpr float TARGET = 1.0f / 60.0f;
+    float shortest = 1.0f;
+    double total = 0;
+    for (int i = 0; i < FRAMES; i++) {
+        empty_frame();
+        shortest = std::min(shortest, GetFrameTime());
+        total += GetFrameTime();
+    }
+    SetTargetFPS(0);
+    EXPECT_GE(shortest, TARGET);
+    EXPECT_LT(total / FRAMES, TARGET * 1.5);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// The level screen's frame: the order of its layers.
+#include "data/level.h"
+#include "level_view/level_assets.h"
+#include "level_view/level_hud.h"
+#include "level_view/level_scene.h"
+#include "level_view/master_animation.h"
+#include "play/level_play.h"
+#include "ui/ux_draw.h"
+#include "ui/ux_popup.h"
+
+static constexpr Rectangle WINDOW_RECT{0.0f, 0.0f, 1536.0f, 816.0f};
+
+void L_draw(void) {
+    if (l == nullptr) return;
+    // The draw side owns the master animation's clock: play waits on it.
+    _L_draw_master_animation_update();
+    // No clear: the background covers the whole window.
+    BeginDrawing();
+    DrawTexturePro(L_background_texture, *L_background, WINDOW_RECT, Vector2{0.0f, 0.0f}, 0.0f,
+                   WHITE);
+    _L_draw_hud();
+    // The splash covers the grid; the scene is not drawn under it.
+    if (goal_reached)
+        _L_draw_goal_reached();
+    else
+        _L_draw_regular();
+    UX_popup_draw();
+    UX_audio_draw();
+    EndDrawing();
+}

@@ -1,0 +1,68 @@
+#include "play/level_buttons.h"
+
+#include <iterator>
+
+#include "app/game.h"
+#include "play/level_play.h"
+#include "ui/ux_popup.h"
+
+ButtonGroup *L_button_group = nullptr;
+
+struct _LButtonRow {
+    const char *label;
+    std::uint8_t id;
+    std::uint8_t type;
+    Vector2 position;
+};
+
+// Reset, then Quit one large button's width to its right.
+static constexpr _LButtonRow _l_hud_buttons[] = {
+    {"Reset", BUTTON_ID_RESET, BUTTON_LARGE, {0.0f, 0.0f}},
+    {"Quit", BUTTON_ID_QUIT, BUTTON_LARGE, {216.0f, 0.0f}},
+};
+
+void _L_callback_button_groups_start(ButtonGroup **root_slot, std::size_t, std::size_t) {
+    ButtonGroup *hud = &(*root_slot)->children[0];
+    UX_set_button_group(hud, std::size(_l_hud_buttons), 0, GROUP_LEVEL_HUD, 0, L_HUD_BUTTONS_POS,
+                        nullptr, nullptr);
+    for (std::size_t i = 0; i < std::size(_l_hud_buttons); i++) {
+        const _LButtonRow &row = _l_hud_buttons[i];
+        UX_set_button(&hud->buttons[i], row.id, row.label, row.type, row.position);
+    }
+}
+
+void _L_buttons_start(void) {
+    _L_buttons_free();
+    UX_button_groups_start(&L_button_group, 1, 0, _L_callback_button_groups_start);
+}
+
+void _L_buttons_free(void) {
+    if (L_button_group != nullptr) UX_button_groups_free(L_button_group);
+    L_button_group = nullptr;
+}
+
+void _L_callback_check_buttons(ButtonGroup *group, std::size_t button_index) {
+    if (group->kind != GROUP_LEVEL_HUD) return;
+    switch (group->buttons[button_index].id) {
+    case BUTTON_ID_RESET:
+        _L_reset_level();
+        break;
+    case BUTTON_ID_QUIT:
+        _L_show_popup_quit_level();
+        break;
+    default:
+        break;
+    }
+}
+
+void _L_show_popup_quit_level(void) {
+    if (goal_reached) return;
+    UX_popup_show("Are you sure you want to quit?", 2, "Exit", "No", false, nullptr,
+                  _L_callback_quit);
+}
+
+void _L_callback_quit(std::uint8_t button_id, bool, const char *) {
+    if (button_id == BUTTON_ID_POPUP_FIRST) _L_quit_level();
+}
+
+void _L_quit_level(void) { game_status_new = GAME_STATUS_MENU; }
