@@ -190,5 +190,22 @@ TEST_F(Installed, WithoutAnyHomeTheCommandRefusesAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir.path() + "/.local"));
 }
 
+// A broken install is told apart from a game that fails, before the
+// player's folder is touched.
+TEST_F(Installed, AnIncompleteInstallIsReportedAndNothingIsWritten) {
+    for (const char *gone : {"share/plumvault/assets", "share/plumvault/data/levels.lvp",
+                             "libexec/plumvault/plumvault"}) {
+        SCOPED_TRACE(gone);
+        const std::string path = prefix + "/" + gone;
+        const std::string kept = dir.path() + "/kept";
+        fs::rename(path, kept);
+        const RunResult r = run({command}, headless_env(home), kStartTimeoutS);
+        fs::rename(kept, path);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find("incomplete"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(user));
+    }
+}
+
 } // namespace
 } // namespace pvinstall
