@@ -223,6 +223,26 @@ TEST_F(Undo, IsIgnoredWhileAMasterAnimationRuns) {
     EXPECT_EQ(fx_count(FX_RESET), 0);
 }
 
+// No rest comes between a push and a gravity flip made while the pushed box
+// still falls: one undo takes back both.
+TEST_F(Undo, AnActionWhileSomethingFallsJoinsTheMoveBeforeIt) {
+    load({room({{11, "####...............#"}}, "player 10 2\nbox 10 3\nswitch 10 3 floor\n")});
+    const PlayState start = state_now();
+    hold(KEY_RIGHT);
+    frame();
+    release(KEY_RIGHT);
+    for (int i = 0; i < 120 && (col_of(0) != 3 || l->solids[0].state != SOLID_STATE_IDLE); i++)
+        frame();
+    ASSERT_EQ(col_of(0), 3);
+    ASSERT_EQ(l->solids[1].state, SOLID_STATE_FALLING) << "the box is still on its way down";
+    press(KEY_A);
+    settle();
+    ASSERT_EQ(gravity_dir, -1);
+    EXPECT_EQ(L_undo_count(), 1u);
+    play("U");
+    EXPECT_EQ(state_now(), start);
+}
+
 TEST_F(Undo, ANewMoveAfterAnUndoIsKeptAndUndoneInItsTurn) {
     load({room({}, "player 13 5\n")});
     const PlayState start = state_now();
