@@ -292,6 +292,10 @@ static void _rl_apply(const RlInjected &in) {
 
 void rl_input_poll(void) {
     rl_input_begin_frame();
+    // As on raylib's desktop platform, a close request is seen for the one
+    // frame after it arrived: a loop that ignores it (the game's own) must
+    // not leave it standing for a later loop that heeds it (the fatal screen).
+    rl_core.close_requested = false;
     if (rl_core.window != nullptr) {
         SDL_Event e;
         while (SDL_PollEvent(&e))

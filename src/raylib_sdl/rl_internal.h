@@ -40,6 +40,7 @@ Vector2 rl_window_to_logical(float x, float y);
 // Texture ids -> SDL textures; nullptr for id 0 or an unknown id.
 SDL_Texture *rl_texture_get(unsigned int id);
 void rl_textures_release_all(void);
+int rl_textures_count(void);
 
 // Input: set up controllers, and the poll that EndDrawing runs.
 void rl_input_init(void);

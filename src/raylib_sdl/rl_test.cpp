@@ -31,6 +31,7 @@ void RLT_SetFrameHook(RLT_FrameHook hook, void *user) {
 }
 
 int RLT_GetFrameCount(void) { return rl_core.frame_count; }
+int RLT_CountLoadedTextures(void) { return rl_textures_count(); }
 
 void RLT_PushKey(int key, bool down) { rl_input_inject(RL_INJ_KEY, key, down ? 1 : 0, 0); }
 void RLT_PushChar(int codepoint) { rl_input_inject(RL_INJ_CHAR, codepoint, 0, 0); }

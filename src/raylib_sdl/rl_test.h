@@ -20,6 +20,8 @@ void RLT_SetFixedFrameTime(float seconds);
 typedef void (*RLT_FrameHook)(int frame, void *user);
 void RLT_SetFrameHook(RLT_FrameHook hook, void *user);
 int RLT_GetFrameCount(void);
+// How many textures are loaded now (fonts' atlases included).
+int RLT_CountLoadedTextures(void);
 
 // Scripted input. Events are queued and take effect at the next input poll
 // (the end of EndDrawing, or RLT_PollInput), exactly like real events; events

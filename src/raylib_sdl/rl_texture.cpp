@@ -28,6 +28,13 @@ void rl_textures_release_all(void) {
     _rl_textures.clear();
 }
 
+int rl_textures_count(void) {
+    int count = 0;
+    for (SDL_Texture *t : _rl_textures)
+        count += t != nullptr;
+    return count;
+}
+
 static unsigned int _rl_texture_add(SDL_Texture *tex) {
     for (size_t i = 0; i < _rl_textures.size(); i++) {
         if (_rl_textures[i] == nullptr) {

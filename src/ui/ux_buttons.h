@@ -136,5 +136,6 @@ void UX_button_groups_free(ButtonGroup *root);
 void _UX_button_groups_free_rec(ButtonGroup *group);
 
 // A copy of text shortened from its end to at most max_width in font2 at 25,
-// ending in "..." when cut (null for null). Owned by the caller.
+// ending in "..." when cut (null for null). Owned by the caller, who releases
+// it with delete[], as the tree releases its own texts.
 char *UX_shorten_text(const char *text, float max_width);

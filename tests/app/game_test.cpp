@@ -11,6 +11,8 @@
 #include "raylib.h"
 #include "rl_test.h"
 #include "shell_fixture.h"
+#include "ui/ux_draw.h"
+#include "ui/ux_popup.h"
 
 namespace {
 
@@ -194,6 +196,52 @@ TEST_F(FrameLoop, FailedEntryGivesOneEmptyFrameThenMenu) {
     }
 }
 
+struct FailPopupCase {
+    uint8_t state;
+    bool enter_ok; // false: enter fails; true: enter succeeds and draw_init fails
+    const char *message;
+};
+
+// The popup over the menu says whether the screen's data or its pictures
+// failed; a screen not built yet fails as its enter would.
+TEST_F(FrameLoop, FailedEntryShowsItsOwnMessageInOneButtonPopup) {
+    const FailPopupCase cases[] = {
+        {GAME_STATUS_LEVEL, false, "Error while loading level data"},
+        {GAME_STATUS_LEVEL, true,
+         "Error while loading level assets.\nDid you modify the /assets folder?"},
+        {GAME_STATUS_EDITOR, false, "Error while loading level editor"},
+        {GAME_STATUS_EDITOR, true,
+         "Error while loading level editor\nassets. Did you modify the /assets\nfolder?"},
+        {GAME_STATUS_GAME_OVER, false, "Unexpected error"},
+        {GAME_STATUS_GAME_OVER, true,
+         "Error while loading endgame\nassets.Did you modify the /assets\nfolder?"},
+    };
+    for (const FailPopupCase &c : cases) {
+        SCOPED_TRACE(c.message);
+        UX_popup_init();
+        game_reset_state();
+        for (int s = 0; s < GAME_STATUS_COUNT; s++)
+            enter_ok[s] = draw_init_ok[s] = true;
+        start_in_menu();
+        enter_ok[c.state] = c.enter_ok;
+        draw_init_ok[c.state] = false;
+        game_status_new = c.state;
+        ASSERT_TRUE(game_frame());
+        ASSERT_TRUE(_UX_popup_enabled);
+        EXPECT_STREQ(_UX_popup_buffer, c.message);
+        EXPECT_FALSE(_UX_popup_has_input);
+        EXPECT_EQ(_UX_popup_close_callback, nullptr);
+        EXPECT_STREQ(UX_popup_button_group->buttons[0].text, "Ok");
+        EXPECT_EQ(UX_popup_button_group->buttons[0].status, BUTTON_STATUS_NORMAL);
+        EXPECT_EQ(UX_popup_button_group->buttons[1].status, BUTTON_STATUS_HIDDEN);
+        // The popup stays open over the menu that is entered next.
+        ASSERT_TRUE(game_frame());
+        EXPECT_EQ(game_status, GAME_STATUS_MENU);
+        EXPECT_TRUE(_UX_popup_enabled);
+        UX_popup_quit();
+    }
+}
+
 TEST_F(FrameLoop, ScreenNotBuiltYetFailsLikeAFailedEntry) {
     game_screen_register(GAME_STATUS_GAME_OVER, nullptr);
     start_in_menu();
@@ -237,10 +285,12 @@ TEST_F(FrameLoop, MenuThatCannotStartEndsLoopAfterFatalScreen) {
 }
 
 TEST_F(FrameLoop, AudioActionWritesConfigInSameFrame) {
+    _UX_audio_draw_ttl = 0;
     start_in_menu();
     std::filesystem::remove(CONFIG_PATH);
     EXPECT_TRUE(game_frame());
     EXPECT_FALSE(std::filesystem::exists(CONFIG_PATH)) << "nothing changed, nothing written";
+    EXPECT_EQ(_UX_audio_draw_ttl, 0) << "no change, no sound indicator";
 
     const char *const expected[] = {
         "fullscreen=0;music=0;fx=1",
@@ -249,9 +299,11 @@ TEST_F(FrameLoop, AudioActionWritesConfigInSameFrame) {
         "fullscreen=0;music=1;fx=1",
     };
     for (const char *want : expected) {
+        _UX_audio_draw_ttl = 0;
         press(KEY_M);
         EXPECT_TRUE(game_frame());
         EXPECT_EQ(pvtest::read_file(CONFIG_PATH), want);
+        EXPECT_EQ(_UX_audio_draw_ttl, UX_AUDIO_DISPLAY_SECONDS) << "the sound indicator shows";
         release(KEY_M);
     }
 }
@@ -351,6 +403,27 @@ TEST_F(FrameLoop, FatalScreenEndsOnGamepadButtonOrCloseRequest) {
         &start);
     hcf();
     EXPECT_EQ(RLT_GetFrameCount(), start + 2);
+}
+
+// The close button clicked during the game is ignored by the frame loop and
+// forgotten: a fatal screen shown later still waits for a key instead of
+// vanishing at once without its message.
+TEST_F(FrameLoop, CloseRequestIgnoredByLoopDoesNotEndLaterFatalScreen) {
+    start_in_menu();
+    RLT_PushCloseRequest();
+    for (int i = 0; i < 3; i++)
+        ASSERT_TRUE(game_frame());
+    enter_ok[GAME_STATUS_MENU] = false;
+    game_status_force_reload = true;
+    int start = RLT_GetFrameCount();
+    KeyScript script = {start + 6, start + 7, KEY_ENTER};
+    RLT_SetFrameHook(run_script, &script);
+    EXPECT_FALSE(game_frame());
+    EXPECT_EQ(RLT_GetFrameCount(), start + 6) << "fatal screen frames";
+    EXPECT_EQ(RLT_GetFramePixel(1000, 600).r, 190) << "the fatal screen was drawn";
+    RLT_SetFrameHook(nullptr, nullptr);
+    RLT_PushKey(KEY_ENTER, false);
+    RLT_PollInput();
 }
 
 } // namespace

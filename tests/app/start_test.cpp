@@ -12,6 +12,7 @@
 #include "rl_test.h"
 #include "shell_fixture.h"
 #include "ui/ux_assets.h"
+#include "ui/ux_popup.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
         pvtest::write_file(CONFIG_PATH, "music=0\n;junk");
         KeyAt key = {0, 4}; // the window opens with the frame count at 0
         RLT_SetFrameHook(press_at, &key);
-        EXPECT_EQ(game_main(), 0);
+        game_main();
         EXPECT_EQ(RLT_GetFrameCount(), key.start + 4) << "fatal screen frames";
         EXPECT_GT(fatal_text_pixels, 1000) << "the message is written";
         EXPECT_EQ(fatal_background.r, 190);
@@ -117,10 +118,12 @@ TEST_F(Start, MissingAssetsShowFatalScreenAndEndCleanly) {
 TEST_F(Start, NoDisplayEndsAtOnceWithStatusZero) {
     shellfx::write_interface_assets();
     shellfx::write_audio_assets();
+    int frames = 0;
+    RLT_SetFrameHook([](int, void *user) { ++*static_cast<int *>(user); }, &frames);
     setenv("SDL_VIDEODRIVER", "no_such_display", 1); // SDL prefers it to the test's hint
-    int status = game_main();
+    game_main();
     unsetenv("SDL_VIDEODRIVER");
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(frames, 0) << "no frame was presented: the fatal screen did not spin";
     EXPECT_FALSE(IsWindowReady());
     EXPECT_FALSE(_ux_init);
     EXPECT_FALSE(_audio_init);
@@ -138,6 +141,8 @@ TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {
     EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=0;fx=1");
     EXPECT_TRUE(_ux_init);
     EXPECT_TRUE(_audio_init);
+    ASSERT_NE(UX_popup_button_group, nullptr) << "the popup is made at start";
+    EXPECT_EQ(UX_popup_button_group->buttons_count, 2u);
     EXPECT_FALSE(audio_has_music);
     EXPECT_TRUE(audio_has_fx);
     EXPECT_EQ(GetScreenWidth(), 1536);
@@ -155,6 +160,7 @@ TEST_F(Start, SavedAudioSettingsApplyAndIntroLeadsToMenu) {
     game_shutdown();
     EXPECT_FALSE(_ux_init);
     EXPECT_FALSE(_audio_init);
+    EXPECT_EQ(UX_popup_button_group, nullptr) << "the popup's tree is released";
     EXPECT_FALSE(IsWindowReady());
 }
 

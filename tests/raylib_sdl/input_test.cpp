@@ -213,14 +213,20 @@ TEST_F(Input, FrameHookScriptsInputForTheNextFrame) {
     EXPECT_EQ(log.frames.size(), 4u);
 }
 
-TEST_F(Input, CloseRequestIsSeenAfterThePoll) {
+// A close request holds for the frame after the poll that brought it and no
+// longer, as on raylib's desktop platform: a loop that ignores it (the game's)
+// must not leave it standing for a later loop that heeds it (the fatal screen).
+TEST_F(Input, CloseRequestIsSeenForOneFrameAfterThePoll) {
     EXPECT_FALSE(WindowShouldClose());
     RLT_PushCloseRequest();
     EXPECT_FALSE(WindowShouldClose());
     empty_frame();
     EXPECT_TRUE(WindowShouldClose());
     empty_frame();
-    EXPECT_TRUE(WindowShouldClose()); // stays set; closing does not end the game by itself
+    EXPECT_FALSE(WindowShouldClose());
+    RLT_PushCloseRequest();
+    empty_frame();
+    EXPECT_TRUE(WindowShouldClose()) << "a second request is seen again";
 }
 
 struct SystemKey {

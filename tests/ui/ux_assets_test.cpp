@@ -58,8 +58,14 @@ void write_all() {
     std::filesystem::copy_file(font, "assets/font2.ttf");
 }
 
+// Textures the window held before the interface was loaded.
+int textures_before = 0;
+
+// Checked through the layer as well as the globals: the unloader zeroes the
+// globals itself, so only the layer can tell that the textures are really gone.
 void expect_nothing_loaded() {
     EXPECT_FALSE(_ux_init);
+    EXPECT_EQ(RLT_CountLoadedTextures(), textures_before);
     for (const Picture &p : kPictures) {
         SCOPED_TRACE(p.path);
         EXPECT_EQ(p.texture->id, 0u);
@@ -77,7 +83,10 @@ void expect_nothing_loaded() {
 
 class UXAssets : public testing::Test {
   protected:
-    void SetUp() override { InitWindow(1536, 816, "test"); }
+    void SetUp() override {
+        InitWindow(1536, 816, "test");
+        textures_before = RLT_CountLoadedTextures();
+    }
     void TearDown() override {
         UX_quit();
         CloseWindow();
@@ -152,6 +161,8 @@ TEST_F(UXAssets, FontsHoldPrintableAsciiAsBitmapGlyphs) {
 TEST_F(UXAssets, QuitReleasesEverythingAndTwiceIsHarmless) {
     write_all();
     ASSERT_TRUE(UX_init());
+    // Twelve pictures and the two fonts' atlases.
+    EXPECT_EQ(RLT_CountLoadedTextures(), textures_before + 14);
     UX_quit();
     expect_nothing_loaded();
     UX_quit();

@@ -30,22 +30,12 @@ void Toolkit::TearDown() {
     RLT_SetFixedFrameTime(0);
 }
 
-void next_frame() {
-    BeginDrawing();
-    ClearBackground(BLACK);
-    EndDrawing();
-}
+void poll() { RLT_PollInput(); }
 
 void mouse_to(Vector2 p) { RLT_PushMouseMove(p.x, p.y); }
 
 void mouse_button(bool down) { RLT_PushMouseButton(MOUSE_BUTTON_LEFT, down); }
 
 void key(int k, bool down) { RLT_PushKey(k, down); }
-
-void tap(int k) {
-    RLT_PushKey(k, true);
-    next_frame();
-    RLT_PushKey(k, false);
-}
 
 } // namespace uxfx

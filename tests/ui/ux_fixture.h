@@ -1,5 +1,5 @@
-// A window with the shipped interface assets loaded, a fixed frame time and
-// helpers that script input frame by frame, for the toolkit's tests.
+// A window with the shipped interface assets and the popup loaded, a fixed
+// frame time, and scripted input for the toolkit's tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,21 +19,22 @@ class Toolkit : public testing::Test {
     pvtest::TempDir dir;
 };
 
-// Presents an empty frame, so that input queued before it is polled at its end.
-void next_frame();
-// The mouse moved to p, seen from the next frame on.
+// Input queued so far takes effect now, as at the end of a frame.
+void poll();
 void mouse_to(Vector2 p);
 void mouse_button(bool down);
 void key(int key, bool down);
-// A key pressed for one frame and let go in the next.
-void tap(int key);
 
-// A one-group tree: the root holds `count` buttons built from the rows.
-struct ButtonRow {
-    const char *label;
-    std::uint8_t id;
-    std::uint8_t type;
-    Vector2 position;
+// A tree freed with the object.
+struct Tree {
+    ButtonGroup *root = nullptr;
+    Tree() = default;
+    Tree(std::size_t children, std::size_t buttons, UX_build_callback build) {
+        UX_button_groups_start(&root, children, buttons, build);
+    }
+    ~Tree() { UX_button_groups_free(root); }
+    Tree(const Tree &) = delete;
+    Tree &operator=(const Tree &) = delete;
 };
 
 } // namespace uxfx
