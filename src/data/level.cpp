@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-Level *l = nullptr;
+// One level per thread: the game plays on its main thread only; the solver
+// plays a copy of the level on each core.
+thread_local Level *l = nullptr;
 
 // clang-format off
 const uint8_t EMPTY_LEVEL_RAW_DATA[EMPTY_LEVEL_RAW_DATA_LEN] = {
@@ -36,7 +38,7 @@ const uint8_t EMPTY_LEVEL_RAW_DATA[EMPTY_LEVEL_RAW_DATA_LEN] = {
 };
 // clang-format on
 
-char L_load_error[128];
+thread_local char L_load_error[128];
 
 // Records why the last load failed, for the designers' tools; returns false.
 static bool _L_fail(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

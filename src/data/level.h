@@ -99,7 +99,7 @@ struct Level {
 };
 
 // The current level of the game and of the editor; null when none is loaded.
-extern Level *l;
+extern thread_local Level *l;
 
 // Raw level data of a new level: "Level #000", extra_value 42.
 constexpr size_t EMPTY_LEVEL_RAW_DATA_LEN = 344;
@@ -135,4 +135,4 @@ bool L_check();
 
 // Why the last load failed, in a few words with the field and byte offset
 // (for the designers' tools; the game itself only looks at the result).
-extern char L_load_error[128];
+extern thread_local char L_load_error[128];

@@ -34,6 +34,9 @@ constexpr CellChar _L_TEXT_CELLS[] = {
     {CELL_FLOOR_DOWN, 'v'},
 };
 
+// A move count never goes above what the game counts.
+constexpr long long L_TEXT_OPTIMAL_MAX = 9999;
+
 // Codes with no character of their own are drawn '?' and given by a cell line.
 constexpr char _L_TEXT_OTHER = '?';
 
@@ -107,11 +110,13 @@ static void _L_text_fixed(std::string &out, const char *what, Vector2 p) {
         _L_text_printf(out, "%s %d %d\n", what, row, col);
 }
 
-static void _L_text_write_level(const Level *lv, const std::string &solution, std::string &out) {
+static void _L_text_write_level(const Level *lv, const std::string &solution, int optimal,
+                                std::string &out) {
     out += "name: ";
     L_text_quote(out, lv->name);
     _L_text_printf(out, "\nextra_value: %d\n", lv->extra_value);
     if (!solution.empty()) out += "solution: " + solution + "\n";
+    if (optimal >= 0) _L_text_printf(out, "optimal: %d\n", optimal);
     out += "grid:\n";
     for (int r = 0; r < LEVEL_ROWS; r++) {
         for (int c = 0; c < LEVEL_COLS; c++)
@@ -139,14 +144,14 @@ static void _L_text_write_level(const Level *lv, const std::string &solution, st
 }
 
 bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution, std::string *out,
-                  std::string *error) {
+                  std::string *error, int optimal) {
     Level *lv = nullptr;
     if (!L_load_level_from_raw_data(0, raw, length, &lv)) {
         *error = L_load_error;
         return false;
     }
     out->clear();
-    _L_text_write_level(lv, solution, *out);
+    _L_text_write_level(lv, solution, optimal, *out);
     L_unload_level(lv);
     free(lv);
     return true;
@@ -212,6 +217,7 @@ struct TextLevel {
     std::string name;
     int32_t extra_value = 0;
     std::string solution;
+    int optimal = -1;
     uint8_t grid[LEVEL_ROWS * LEVEL_COLS] = {};
     bool cell_given[LEVEL_ROWS * LEVEL_COLS] = {};
     bool placeholder[LEVEL_ROWS * LEVEL_COLS] = {}; // drawn '?' in the grid
@@ -220,7 +226,8 @@ struct TextLevel {
     Record fixed[3] = {{LEVEL_UNPLACED_ROW, LEVEL_UNPLACED_COL, 0, 0, 0},
                        {LEVEL_UNPLACED_ROW, LEVEL_UNPLACED_COL, 0, 0, 0},
                        {LEVEL_UNPLACED_ROW, LEVEL_UNPLACED_COL, 0, 0, 0}};
-    bool seen_name = false, seen_extra = false, seen_solution = false, seen_grid = false;
+    bool seen_name = false, seen_extra = false, seen_solution = false, seen_optimal = false,
+         seen_grid = false;
     bool seen_fixed[3] = {};
 };
 
@@ -451,6 +458,14 @@ bool Parser::_line_statement(TextLevel &t) {
             return _fail(column + int(bad), "solution moves are L, R and A only");
         return _expect_end();
     }
+    if (key == "optimal:") {
+        if (t.seen_optimal) return _fail(1, "optimal given twice");
+        t.seen_optimal = true;
+        long long v = 0;
+        if (!_number(0, L_TEXT_OPTIMAL_MAX, "optimal move count", v)) return false;
+        t.optimal = int(v);
+        return _expect_end();
+    }
     if (key == "grid:") return _grid(t);
     if (key == "cell") return _cell(t);
     static const char *const solid_keys[] = {"player", "box", "barrel"};
@@ -523,6 +538,7 @@ bool L_text_parse(const std::string &text, LevelText *out, std::string *error) {
         raw.push_back(r.col);
     }
     out->solution = t.solution;
+    out->optimal = t.optimal;
     // The game's own loader has the last word.
     Level *lv = nullptr;
     if (!L_load_level_from_raw_data(0, raw.data(), raw.size(), &lv)) {

@@ -1,6 +1,7 @@
 // A readable text form of one level, for level design, tests and review in
 // diffs. It holds exactly what the raw level data holds (see
-// docs/level_text_format.md), plus an optional winning move string.
+// docs/level_text_format.md), plus an optional winning move string and the
+// fewest moves that win the level.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 struct LevelText {
     std::vector<uint8_t> raw; // raw level data, loadable
     std::string solution;     // moves over 'L', 'R', 'A'; empty when none is recorded
+    int optimal = -1;         // the fewest moves that win the level; -1 when not recorded
 };
 
 // Parses the text form; on failure *error says "line L, column C: what".
@@ -19,7 +21,7 @@ bool L_text_parse(const std::string &text, LevelText *out, std::string *error);
 // Writes the text form of loadable raw level data; false (with *error) when
 // the data does not load.
 bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution, std::string *out,
-                  std::string *error);
+                  std::string *error, int optimal = -1);
 
 // Character of a cell code in the grid block; '?' for codes without one.
 char L_text_cell_char(uint8_t code);

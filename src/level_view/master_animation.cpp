@@ -2,12 +2,12 @@
 
 #include "app/game.h"
 
-std::uint8_t L_master_animation_type;
-std::uint8_t L_master_animation_frames;
-std::uint8_t L_master_animation_frames_left;
-std::uint8_t L_master_animation_speed;
-float L_master_animation_count;
-float L_master_animation_goal_count;
+thread_local std::uint8_t L_master_animation_type;
+thread_local std::uint8_t L_master_animation_frames;
+thread_local std::uint8_t L_master_animation_frames_left;
+thread_local std::uint8_t L_master_animation_speed;
+thread_local float L_master_animation_count;
+thread_local float L_master_animation_goal_count;
 
 static void _L_master_animation_start(std::uint8_t type, std::uint8_t frames, std::uint8_t speed) {
     L_master_animation_type = type;

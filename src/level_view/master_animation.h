@@ -11,12 +11,12 @@ enum : std::uint8_t {
     MASTER_ANIMATION_EXIT = 3,
 };
 
-extern std::uint8_t L_master_animation_type;
-extern std::uint8_t L_master_animation_frames;
-extern std::uint8_t L_master_animation_frames_left; // 0: no animation runs
-extern std::uint8_t L_master_animation_speed;       // animation frames per second
-extern float L_master_animation_count;              // progress within the current frame
-extern float L_master_animation_goal_count;         // length of one frame in count units
+extern thread_local std::uint8_t L_master_animation_type;
+extern thread_local std::uint8_t L_master_animation_frames;
+extern thread_local std::uint8_t L_master_animation_frames_left; // 0: no animation runs
+extern thread_local std::uint8_t L_master_animation_speed;       // animation frames per second
+extern thread_local float L_master_animation_count;      // progress within the current frame
+extern thread_local float L_master_animation_goal_count; // length of one frame in count units
 
 // Type 0 only records the type, so an animation already running plays to its end.
 void L_draw_master_animation_init(std::uint8_t type);

@@ -15,17 +15,17 @@
 #include "ui/ux_buttons.h"
 #include "ui/ux_popup.h"
 
-bool goal_activated;
-bool goal_activated_previous;
-std::uint8_t boxes_on_goal;
-bool goal_reached;
-float goal_reached_par_interval_ttl;
-float goal_reached_final_ttl;
-std::uint32_t goal_reached_par_display;
-std::uint32_t goal_reached_total_par_display;
-bool goal_reached_new_record;
-float goal_reached_blink_ttl;
-bool goal_reached_blink_visible;
+thread_local bool goal_activated;
+thread_local bool goal_activated_previous;
+thread_local std::uint8_t boxes_on_goal;
+thread_local bool goal_reached;
+thread_local float goal_reached_par_interval_ttl;
+thread_local float goal_reached_final_ttl;
+thread_local std::uint32_t goal_reached_par_display;
+thread_local std::uint32_t goal_reached_total_par_display;
+thread_local bool goal_reached_new_record;
+thread_local float goal_reached_blink_ttl;
+thread_local bool goal_reached_blink_visible;
 
 void _L_init_play_state(void) {
     gravity_dir = 1;
@@ -44,20 +44,20 @@ void _L_init_play_state(void) {
     _L_grid_update();
     L_beams_update();
     L_draw_master_animation_init(MASTER_ANIMATION_NONE);
-    L_undo_clear();
 }
 
 bool L_enter(void) {
     if (lp == nullptr) return false;
     if (!L_init_level(lp->current_level)) return false;
     _L_buttons_start();
+    L_undo_start();
     return true;
 }
 
 void L_leave(void) {
     if (l != nullptr) L_end_level();
     _L_buttons_free();
-    L_undo_clear();
+    L_undo_stop();
 }
 
 void _L_reset_level(void) {
@@ -66,7 +66,11 @@ void _L_reset_level(void) {
     if (l != nullptr) L_end_level();
     // The same raw data loaded a moment ago; should it fail now, leave rather
     // than hold a screen with no level on it.
-    if (!L_init_level(lp->current_level)) game_status_new = GAME_STATUS_MENU;
+    if (!L_init_level(lp->current_level)) {
+        game_status_new = GAME_STATUS_MENU;
+        return;
+    }
+    L_undo_start();
 }
 
 // Reads the actions; false when the frame ends with them.
@@ -118,7 +122,11 @@ static bool _L_update_markers(void) {
 
 void _L_update_level_regular(void) {
     if (!_L_read_input()) return;
-    if (L_draw_master_animation_active_any()) return;
+    if (_L_update_level_motion()) _L_goal_sequence();
+}
+
+bool _L_update_level_motion(void) {
+    if (L_draw_master_animation_active_any()) return false;
 
     boxes_on_goal = 0;
     for (int i = 0; i < l->solids_count; i++) {
@@ -128,19 +136,19 @@ void _L_update_level_regular(void) {
     gravity_switched = false;
 
     _L_update_exit();
-    if (_L_update_markers()) return;
+    if (_L_update_markers()) return false;
 
     bool exit_reached = false;
     bool switch_gravity = false;
     L_undo_before_player();
     solid_check_player(&exit_reached, &switch_gravity);
     L_undo_after_player(switch_gravity);
-    if (exit_reached) {
-        _L_goal_sequence();
-    } else if (switch_gravity) {
+    if (exit_reached) return true;
+    if (switch_gravity) {
         gravity_dir = static_cast<std::int8_t>(-gravity_dir);
         gravity_switched = true;
     }
+    return false;
 }
 
 void L_update_level(void) {

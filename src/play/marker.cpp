@@ -3,9 +3,9 @@
 #include "data/level.h"
 #include "play/solid.h"
 
-bool switch_plate_pressed;
-bool switch_plate_pressed_previous;
-bool keycard_activated_previous;
+thread_local bool switch_plate_pressed;
+thread_local bool switch_plate_pressed_previous;
+thread_local bool keycard_activated_previous;
 
 void marker_init_level(void) {
     switch_plate_pressed_previous = false;

@@ -1,9 +1,9 @@
 // Switch plates and the keycard: the things that change the gates of a level.
 #pragma once
 
-extern bool switch_plate_pressed;
-extern bool switch_plate_pressed_previous;
-extern bool keycard_activated_previous;
+extern thread_local bool switch_plate_pressed;
+extern thread_local bool switch_plate_pressed_previous;
+extern thread_local bool keycard_activated_previous;
 // keycard_activated lives with the solids (play/solid.h): the player sets it.
 
 void marker_init_level(void);

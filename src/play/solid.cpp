@@ -6,12 +6,12 @@
 #include "platform/audio.h"
 #include "play/level_play.h"
 
-std::int8_t gravity_dir = 1;
-bool gravity_switched;
-std::int8_t next_direction_requested;
-bool next_action_queued;
-bool keycard_in_inventory;
-bool keycard_activated;
+thread_local std::int8_t gravity_dir = 1;
+thread_local bool gravity_switched;
+thread_local std::int8_t next_direction_requested;
+thread_local bool next_action_queued;
+thread_local bool keycard_in_inventory;
+thread_local bool keycard_activated;
 
 static constexpr int GRID_ROWS = 15;
 static constexpr int GRID_COLS = 20;

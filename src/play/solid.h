@@ -6,12 +6,15 @@
 
 #include "data/level.h"
 
-extern std::int8_t gravity_dir;              // +1 down, -1 up
-extern bool gravity_switched;                // gravity flipped since the last pass over the solids
-extern std::int8_t next_direction_requested; // -1, 0 or +1: the direction held this frame
-extern bool next_action_queued;              // the action waits until the player can carry it out
-extern bool keycard_in_inventory;
-extern bool keycard_activated;
+// The play state belongs to the thread that plays the level (see data/level.h).
+
+extern thread_local std::int8_t gravity_dir; // +1 down, -1 up
+extern thread_local bool gravity_switched;   // gravity flipped since the last pass over the solids
+extern thread_local std::int8_t
+    next_direction_requested;                // -1, 0 or +1: the direction held this frame
+extern thread_local bool next_action_queued; // the action waits until the player can carry it out
+extern thread_local bool keycard_in_inventory;
+extern thread_local bool keycard_activated;
 
 void solid_update(int index);
 // Both outputs must be cleared by the caller.

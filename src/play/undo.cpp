@@ -30,14 +30,16 @@ struct UndoState {
 };
 
 // Where the gates of the running level are: (row, col) as row * LEVEL_COLS + col.
-static std::vector<std::uint16_t> _L_undo_gate_cells;
-static std::deque<UndoState> _L_undo_history;
+// Per thread, as the play state it copies is.
+static thread_local bool _L_undo_recording = false;
+static thread_local std::vector<std::uint16_t> _L_undo_gate_cells;
+static thread_local std::deque<UndoState> _L_undo_history;
 // The level at its last rest, and whether it is already in the history.
-static UndoState _L_undo_rest;
-static bool _L_undo_rest_kept = true;
+static thread_local UndoState _L_undo_rest;
+static thread_local bool _L_undo_rest_kept = true;
 // What the player's turn is compared with.
-static std::int8_t _L_undo_player_dir_before;
-static bool _L_undo_keycard_activated_before;
+static thread_local std::int8_t _L_undo_player_dir_before;
+static thread_local bool _L_undo_keycard_activated_before;
 
 static bool _L_undo_is_gate(std::uint8_t code) {
     return (code >= CELL_BACK_PLATE_EMPTY && code <= CELL_BACK_KEYCARD_EMPTY_OP) ||
@@ -98,12 +100,18 @@ static int _L_undo_player(void) {
     return -1;
 }
 
-void L_undo_clear(void) {
+void L_undo_stop(void) {
     // Swapped out rather than cleared, so that leaving the level gives the memory back.
     std::deque<UndoState>().swap(_L_undo_history);
     _L_undo_gate_cells.clear();
     _L_undo_rest_kept = true;
+    _L_undo_recording = false;
+}
+
+void L_undo_start(void) {
+    L_undo_stop();
     if (l == nullptr) return;
+    _L_undo_recording = true;
     _L_undo_find_gates();
     // The start is where repeated undos end, even when the level starts
     // with solids still to fall.
@@ -112,7 +120,7 @@ void L_undo_clear(void) {
 }
 
 void L_undo_before_player(void) {
-    if (l == nullptr) return;
+    if (!_L_undo_recording || l == nullptr) return;
     if (!solid_something_no_idle()) {
         _L_undo_capture(&_L_undo_rest);
         _L_undo_rest_kept = false;
@@ -123,7 +131,7 @@ void L_undo_before_player(void) {
 }
 
 void L_undo_after_player(bool switch_gravity) {
-    if (l == nullptr) return;
+    if (!_L_undo_recording || l == nullptr) return;
     const int pi = _L_undo_player();
     const bool stepped = pi >= 0 && l->solids[pi].move_dir != _L_undo_player_dir_before;
     const bool used_keycard = keycard_activated && !_L_undo_keycard_activated_before;
@@ -136,7 +144,7 @@ void L_undo_after_player(bool switch_gravity) {
 }
 
 bool L_undo(void) {
-    if (l == nullptr || goal_reached || _L_undo_history.empty()) return false;
+    if (!_L_undo_recording || l == nullptr || goal_reached || _L_undo_history.empty()) return false;
     if (L_draw_master_animation_active_any() || solid_something_no_idle()) return false;
     _L_undo_restore(_L_undo_history.back());
     _L_undo_history.pop_back();

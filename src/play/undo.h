@@ -7,8 +7,10 @@
 // The most states kept; the oldest is forgotten beyond it.
 constexpr std::size_t L_UNDO_HISTORY_MAX = 1000;
 
-// Forgets every state: a level start, a restart, leaving the screen.
-void L_undo_clear(void);
+// The level screen keeps a history from each start and restart of a level
+// until it is left; the play frames of anything else (the solver) record none.
+void L_undo_start(void);
+void L_undo_stop(void);
 // Right before the player's turn in a frame: notes the level as it stands,
 // when it stands at rest.
 void L_undo_before_player(void);

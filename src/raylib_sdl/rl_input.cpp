@@ -1,7 +1,8 @@
 // Keyboard, mouse and gamepad 0 state as the game queries it. The poll feeds
 // it edges in raylib's codes; "pressed" and "released" last for exactly the
-// frame after the poll that saw them, and a press and release inside one poll
-// still count as one press and one release.
+// frame after the poll that saw them. A tap shorter than a frame (a touchpad
+// tap, a fast click) is seen down for one frame and released in the next, so
+// that controls which act on press-then-release still see it.
 #include "rl_internal.h"
 
 #include <cstring>
@@ -17,6 +18,7 @@ struct RlEdges {
     bool pressed;
     bool released;
     bool repeated;
+    bool release_pending; // let go in the poll that pressed it
 };
 
 struct RlQueue {
@@ -43,19 +45,32 @@ static int _rl_queue_pop(RlQueue &q) { return q.next < q.count ? q.items[q.next+
 
 static void _rl_edge(RlEdges &e, bool down) {
     if (down) {
-        if (e.down)
+        if (e.release_pending)
+            e.release_pending = false; // pressed again before the release was seen
+        else if (e.down)
             e.repeated = true;
         else
             e.pressed = true;
+        e.down = true;
     } else if (e.down) {
+        if (e.pressed) {
+            e.release_pending = true;
+            return;
+        }
         e.released = true;
+        e.down = false;
     }
-    e.down = down;
 }
 
 static void _rl_clear_edges(RlEdges *edges, int count) {
     for (int i = 0; i < count; i++) {
-        edges[i].pressed = edges[i].released = edges[i].repeated = false;
+        RlEdges &e = edges[i];
+        e.pressed = e.released = e.repeated = false;
+        if (e.release_pending) {
+            e.release_pending = false;
+            e.released = true;
+            e.down = false;
+        }
     }
 }
 

@@ -50,6 +50,20 @@ TEST_F(CatalogueTest, ShippedPackGivesOneRow) {
     EXPECT_EQ(lp, nullptr);
 }
 
+TEST_F(CatalogueTest, TheBuiltInPackCountsOnlyUnderItsOwnName) {
+    pvtest::copy_shipped_data();
+    // Byte for byte the built-in pack, checksum and all, under other names.
+    std::filesystem::copy_file("data/levels.lvp", "data/copy.lvp");
+    std::filesystem::copy_file("data/levels.lvp", "data/levels.lvp.lvp");
+    build();
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0].file_name, "levels.lvp");
+    LP_free_preview_list(&list, &count);
+    std::filesystem::remove("data/levels.lvp");
+    build();
+    EXPECT_EQ(count, 0);
+}
+
 TEST_F(CatalogueTest, OnlyOtherPacksGiveNothing) {
     pvdata::write_bytes("data/a.lvp", pvdata::pack_bytes("A", "A", {pvdata::empty_level()}));
     pvdata::write_bytes("data/b.lvp", pvdata::pack_bytes("B", "B", {pvdata::empty_level()}));

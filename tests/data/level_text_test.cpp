@@ -14,17 +14,18 @@ using pvdata::Bytes;
 
 namespace {
 
-std::string to_text(const Bytes &raw, const std::string &solution = "") {
+std::string to_text(const Bytes &raw, const std::string &solution = "", int optimal = -1) {
     std::string text, error;
-    EXPECT_TRUE(L_text_write(raw.data(), raw.size(), solution, &text, &error)) << error;
+    EXPECT_TRUE(L_text_write(raw.data(), raw.size(), solution, &text, &error, optimal)) << error;
     return text;
 }
 
-Bytes to_raw(const std::string &text, std::string *solution = nullptr) {
+Bytes to_raw(const std::string &text, std::string *solution = nullptr, int *optimal = nullptr) {
     LevelText lt;
     std::string error;
     EXPECT_TRUE(L_text_parse(text, &lt, &error)) << error << "\n" << text;
     if (solution) *solution = lt.solution;
+    if (optimal) *optimal = lt.optimal;
     return lt.raw;
 }
 
@@ -91,11 +92,14 @@ TEST(LevelText, RandomLevelsGoBothWaysUnchanged) {
         ASSERT_TRUE(L_load_level_from_raw_data(0, raw.data(), raw.size(), &lv)) << L_load_error;
         L_unload_level(lv);
         free(lv);
-        std::string text = to_text(raw, i % 2 ? "LRA" : "");
+        const int recorded = i % 3 == 0 ? -1 : i;
+        std::string text = to_text(raw, i % 2 ? "LRA" : "", recorded);
         std::string solution;
-        ASSERT_EQ(to_raw(text, &solution), raw) << text;
+        int optimal = -2;
+        ASSERT_EQ(to_raw(text, &solution, &optimal), raw) << text;
         EXPECT_EQ(solution, i % 2 ? "LRA" : "");
-        EXPECT_EQ(to_text(to_raw(text), solution), text);
+        EXPECT_EQ(optimal, recorded);
+        EXPECT_EQ(to_text(to_raw(text), solution, optimal), text);
     }
 }
 
@@ -184,6 +188,11 @@ TEST(LevelText, ErrorsNameLineAndColumn) {
         {"extra_value: 2147483648\n", "line 1, column 14: extra_value 2147483648 out of range"},
         {"solution: RRxL\n", "line 1, column 13: solution moves are L, R and A only"},
         {"name: \"A\"\nname: \"B\"\n", "line 2, column 1: name given twice"},
+        {"optimal: 12\noptimal: 12\n", "line 2, column 1: optimal given twice"},
+        {"optimal: -1\n", "line 1, column 10: optimal move count -1 out of range 0..9999"},
+        {"optimal: 10000\n", "line 1, column 10: optimal move count 10000 out of range"},
+        {"optimal: many\n", "line 1, column 10: expected optimal move count"},
+        {"optimal: 12 13\n", "line 1, column 13: unexpected '1'"},
     };
     for (auto &c : cases)
         EXPECT_NE(parse_error(c.text).find(c.error), std::string::npos)
@@ -231,15 +240,19 @@ TEST(LevelText, ShippedSourcesAreInTheWritersForm) {
         if (entry.path().extension() != ".txt" || entry.path().filename() == "pack.txt") continue;
         seen++;
         std::string text = pvtest::read_file(path), plain;
+        // A last line without its newline is taken as it is (and then differs
+        // from the writer's form, which ends every line).
         for (size_t start = 0; start < text.size();) {
             size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size() - 1;
             std::string line = text.substr(start, end - start + 1);
             if (line[0] != ';') plain += line;
             start = end + 1;
         }
         std::string solution;
-        Bytes raw = to_raw(text, &solution);
-        EXPECT_EQ(to_text(raw, solution), plain) << path;
+        int optimal = -1;
+        Bytes raw = to_raw(text, &solution, &optimal);
+        EXPECT_EQ(to_text(raw, solution, optimal), plain) << path;
     }
-    EXPECT_GE(seen, 6);
+    EXPECT_EQ(seen, 40);
 }

@@ -77,7 +77,8 @@ TEST_F(LevelpackTest, LengthsAndTheSeal) {
         {"empty", {}, false},
         {"name length only", {5}, false},
         {"name runs past the end", {9, 'a', 'b'}, false},
-        {"ends after the name", pvdata::seal({2, 'a', 0}), false},
+        {"ends right after the name", {2, 'a', 0}, false},
+        {"seal read as the author's length", pvdata::seal({2, 'a', 0}), false},
         {"ends after the author", {1, 0, 1, 0}, false},
         {"level record past the end", pvdata::seal(body), false},
         {"raw length cut short", pvdata::seal({1, 0, 1, 0, 1, 5, 0}), false},
@@ -166,6 +167,7 @@ TEST_F(LevelpackTest, WriteThenReadGivesThePackBack) {
     ASSERT_TRUE(LP_load_levelpack_from_file("p.lvp", &p));
     free(p->name);
     p->name = strdup("Renamed");
+    const uint32_t old_checksum = p->checksum;
     ASSERT_TRUE(LP_load_save_levelpack(p));
     Bytes written = pvdata::read_bytes("data/p.lvp");
     Bytes body(written.begin(), written.end() - 4);
@@ -173,8 +175,8 @@ TEST_F(LevelpackTest, WriteThenReadGivesThePackBack) {
                       written[written.size() - 2] << 16 | uint32_t(written.back()) << 24;
     EXPECT_EQ(stored, pvdata::zcrc(body));
     EXPECT_EQ(written, pvdata::pack_bytes("Renamed", "Me", {level, level}));
-    uint32_t old_checksum = p->checksum;
-    EXPECT_EQ(p->checksum, old_checksum); // the writer leaves the field alone
+    EXPECT_NE(stored, old_checksum);      // the renamed pack has a new seal...
+    EXPECT_EQ(p->checksum, old_checksum); // ...but the writer leaves the field alone
     Levelpack *q = nullptr;
     ASSERT_TRUE(LP_load_levelpack_from_file("p.lvp", &q));
     EXPECT_STREQ(q->name, "Renamed");

@@ -51,6 +51,28 @@ TEST_F(PackTool, CheckAcceptsAWellFormedPack) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(PackTool, CheckWarnsOfLevelsWonWithoutAMoveOrNotAtAll) {
+    // Level 1: the player falls from (5, 4) straight onto the exit at (13, 4).
+    Bytes falls = pvdata::level_bytes("Falls", 5, pvdata::walled_grid(), {1, 5, 4, 1}, {0}, {0},
+                                      {0}, {0}, {15, 20, 15, 20, 13, 4});
+    // Level 2: no exit at all.
+    Bytes stuck = pvdata::level_bytes("Stuck", 5, pvdata::walled_grid(), {1, 13, 2, 1}, {0}, {0},
+                                      {0}, {0}, {15, 20, 15, 20, 15, 20});
+    pvdata::write_bytes("w.lvp", pvdata::pack_bytes("P", "A", {level_named("One"), falls, stuck}));
+    ToolRun r = pack("check w.lvp");
+    EXPECT_EQ(r.status, 0) << r.err; // warnings, not faults: the pack is well formed
+    EXPECT_EQ(r.out, "w.lvp: ok, 3 levels\n");
+    EXPECT_EQ(r.err.find("level 0"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("plumvault-pack: warning: w.lvp: level 1 \"Falls\": won without a "
+                         "single move; its par would be stored as 0"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("plumvault-pack: warning: w.lvp: level 2 \"Stuck\": cannot be won (all "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+}
+
 TEST_F(PackTool, CheckSaysWhatIsWrongAndWhere) {
     Bytes good = pvdata::pack_bytes("P", "A", {level_named("One"), level_named("Two")});
     Bytes extra = good;
@@ -169,7 +191,10 @@ TEST_F(PackTool, ExportThenBuildGivesTheSameBytes) {
 
 TEST_F(PackTool, ShippedPackRoundTripsAndMatchesItsSources) {
     std::string shipped = pvtest::source_path("data/levels.lvp");
-    ASSERT_EQ(pack("check '" + shipped + "'").status, 0);
+    ToolRun checked = pack("check '" + shipped + "'");
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    // Every shipped level can be won, and none without a move.
+    EXPECT_EQ(checked.err, "");
     ASSERT_EQ(pack("export '" + shipped + "' dir").status, 0);
     ASSERT_EQ(pack("build dir again.lvp").status, 0);
     EXPECT_EQ(pvdata::read_bytes("again.lvp"), pvdata::read_bytes(shipped));

@@ -90,18 +90,19 @@ TEST_F(MasterAnimation, UnknownTypesChangeNothing) {
 
 TEST_F(MasterAnimation, InactiveInTheFrameAfterTheLastFrameIsUsedUp) {
     L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
-    int updates = 0;
-    while (L_master_animation_frames_left > 1) {
-        _L_draw_master_animation_update();
-        updates++;
-    }
+    // The last animation frame, two drawn frames from its end: each drawn
+    // frame adds 10/60 to the count.
+    L_master_animation_frames_left = 1;
+    L_master_animation_count = 0.75f;
+    _L_draw_master_animation_update();
     EXPECT_TRUE(L_draw_master_animation_active_any());
-    while (L_draw_master_animation_active_any()) {
-        _L_draw_master_animation_update();
-        updates++;
-    }
-    EXPECT_EQ(L_master_animation_frames_left, 0);
+    EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
+    EXPECT_EQ(L_master_animation_frames_left, 1);
+    _L_draw_master_animation_update();
+    EXPECT_FALSE(L_draw_master_animation_active_any());
     EXPECT_FALSE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
+    EXPECT_EQ(L_master_animation_frames_left, 0);
+    EXPECT_FLOAT_EQ(L_master_animation_count, 0.0f);
     // Nothing runs on once idle.
     _L_draw_master_animation_update();
     EXPECT_EQ(L_master_animation_frames_left, 0);

@@ -81,6 +81,12 @@ TEST_F(Sim, ReportsTheLevelAsItStands) {
     EXPECT_NE(r.out.find("\"frames\": "), std::string::npos);
 }
 
+// The number after `"key": ` in a JSON report; -1 when absent.
+long json_number(const std::string &out, const std::string &key) {
+    const size_t at = out.find("\"" + key + "\": ");
+    return at == std::string::npos ? -1 : std::atol(out.c_str() + at + key.size() + 4);
+}
+
 TEST_F(Sim, StopsEarlyOnAWinAndSpeaksPlainly) {
     write_pack("t.lvp", {report_level()});
     const SimRun r = run_sim({"t.lvp", "0", "RRRLLLL"});
@@ -88,6 +94,29 @@ TEST_F(Sim, StopsEarlyOnAWinAndSpeaksPlainly) {
     EXPECT_NE(r.out.find("won: yes\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("moves: 3\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("player at row 13, col 6\n"), std::string::npos) << r.out;
+    // The moves after the win are never played: no frame is spent on them and
+    // none of them is reported as blocked.
+    EXPECT_EQ(r.out.find("blocked"), std::string::npos) << r.out;
+    const SimRun won = run_sim({"t.lvp", "0", "RRR", "--json"});
+    const SimRun more = run_sim({"t.lvp", "0", "RRRLLLL", "--json"});
+    ASSERT_GT(json_number(won.out, "frames"), 0) << won.out;
+    EXPECT_EQ(json_number(more.out, "frames"), json_number(won.out, "frames")) << more.out;
+    EXPECT_NE(more.out.find("\"blocked\": []"), std::string::npos) << more.out;
+}
+
+TEST_F(Sim, StepsPastTheMoveLimitAreNotBlocked) {
+    // The count stops at 9999; the ten-thousandth step is made all the same,
+    // one cell and no more, and is not reported as blocked.
+    write_pack("t.lvp", {room({}, "player 13 5\nexit none\n")});
+    std::string moves;
+    for (int i = 0; i < 5000; i++)
+        moves += "RL";
+    const SimRun r = run_sim({"t.lvp", "0", moves, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json_number(r.out, "moves"), 9999) << r.out;
+    EXPECT_NE(r.out.find("\"blocked\": []"), std::string::npos) << r.out.substr(0, 200);
+    EXPECT_NE(r.out.find("\"solids\": [{\"type\": 1, \"row\": 13, \"col\": 5}]"), std::string::npos)
+        << r.out.substr(0, 400);
 }
 
 // U undoes: the walk left is taken back, both from the count and the
@@ -110,16 +139,6 @@ TEST_F(Sim, CutsOffALevelThatNeverRests) {
     EXPECT_NE(r.out.find("\"won\": false, \"restless\": true, \"moves\": 0, \"frames\": 3600,"),
               std::string::npos)
         << r.out;
-}
-
-TEST_F(Sim, LeavesTheSavegameBesideThePackAlone) {
-    pvtest::copy_shipped_data();
-    const std::string sav = "data/levels.lvp.sav";
-    pvtest::write_file(sav, "progress that must survive");
-    const SimRun r = run_sim({"data/levels.lvp", "0", "RRRRRRRRRRRRRR", "--json"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_NE(r.out.find("\"won\": true"), std::string::npos) << r.out;
-    EXPECT_EQ(pvtest::read_file(sav), "progress that must survive");
 }
 
 struct BadInput {
@@ -160,6 +179,7 @@ struct Shipped {
     int index;
     std::string file;
     std::string solution;
+    int optimal;
 };
 
 // The levels of data/levels/pack.txt in pack order, with their recorded solutions.
@@ -171,15 +191,27 @@ std::vector<Shipped> shipped_levels() {
     std::smatch m;
     while (std::getline(pack, line)) {
         if (!std::regex_match(line, m, level_line)) continue;
-        Shipped s{static_cast<int>(levels.size()), m[1], ""};
+        Shipped s{static_cast<int>(levels.size()), m[1], "", -1};
         LevelText text;
         std::string error;
         if (L_text_parse(pvtest::read_file(pvtest::source_path("data/levels/" + s.file)), &text,
-                         &error))
+                         &error)) {
             s.solution = text.solution;
+            s.optimal = text.optimal;
+        }
         levels.push_back(s);
     }
     return levels;
+}
+
+TEST_F(Sim, LeavesTheSavegameBesideThePackAlone) {
+    pvtest::copy_shipped_data();
+    const std::string sav = "data/levels.lvp.sav";
+    pvtest::write_file(sav, "progress that must survive");
+    const SimRun r = run_sim({"data/levels.lvp", "0", shipped_levels().at(0).solution, "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(r.out.find("\"won\": true"), std::string::npos) << r.out;
+    EXPECT_EQ(pvtest::read_file(sav), "progress that must survive");
 }
 
 class ShippedLevel : public testing::TestWithParam<Shipped> {
@@ -187,18 +219,20 @@ class ShippedLevel : public testing::TestWithParam<Shipped> {
     pvtest::TempDir dir;
 };
 
-TEST_P(ShippedLevel, IsWonByItsRecordedSolution) {
+TEST_P(ShippedLevel, IsWonByItsRecordedSolutionInItsOptimalMoves) {
     const Shipped &s = GetParam();
     ASSERT_FALSE(s.solution.empty()) << s.file << " records no solution: line";
+    ASSERT_GT(s.optimal, 0) << s.file << " records no optimal: line (or 0)";
     const SimRun r = run_sim(
         {pvtest::source_path("data/levels.lvp"), std::to_string(s.index), s.solution, "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"won\": true, \"restless\": false"), std::string::npos) << r.out;
+    EXPECT_EQ(json_number(r.out, "moves"), s.optimal) << r.out;
     EXPECT_NE(r.out.find("\"blocked\": []"), std::string::npos) << r.out;
 }
 
 TEST(ShippedLevels, EveryLevelOfThePackIsListed) {
-    EXPECT_EQ(shipped_levels().size(), 7u) << "update this count with data/levels/pack.txt";
+    EXPECT_EQ(shipped_levels().size(), 40u) << "update this count with data/levels/pack.txt";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevel, testing::ValuesIn(shipped_levels()),

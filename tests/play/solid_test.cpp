@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "app/game.h"
@@ -269,8 +270,26 @@ TEST_F(Solids, ABoxInALitCellFollowsTheBeam) {
 }
 
 TEST_F(Solids, StackedSolidsFallApartAndLandInOrder) {
-    load({room({}, "barrel 2 5\nbox 3 5\nbarrel 4 5\n")});
-    settle();
+    // Top to bottom: solids 0, 1 and 2 in one column.
+    load({room({}, "barrel 2 5\nbox 3 5\nbarrel 4 5\n")}, 0, false);
+    frame();
+    // Only the lowest finds nothing under it; the others rest on it for now.
+    EXPECT_EQ(l->solids[2].state, SOLID_STATE_FALLING);
+    EXPECT_EQ(l->solids[1].state, SOLID_STATE_IDLE);
+    EXPECT_EQ(l->solids[0].state, SOLID_STATE_IDLE);
+    float widest_gap = 0.0f;
+    for (int f = 0; f < 300 && solid_something_no_idle(); f++) {
+        frame();
+        const float gap_low = l->solids[2].position.y - l->solids[1].position.y;
+        const float gap_high = l->solids[1].position.y - l->solids[0].position.y;
+        // A solid starts to fall only once the one below has left its cell,
+        // so no two ever overlap and gaps open between them.
+        ASSERT_GE(gap_low, 48.0f) << "frame " << f;
+        ASSERT_GE(gap_high, 48.0f) << "frame " << f;
+        widest_gap = std::max(widest_gap, std::min(gap_low, gap_high));
+    }
+    EXPECT_GT(widest_gap, 48.0f) << "the stack fell as one block";
+    EXPECT_FALSE(solid_something_no_idle());
     EXPECT_EQ(row(2), 13);
     EXPECT_EQ(row(1), 12);
     EXPECT_EQ(row(0), 11);

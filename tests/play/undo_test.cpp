@@ -303,6 +303,16 @@ TEST_F(Undo, TheGamepadsRightFaceButtonUndoes) {
     EXPECT_EQ(l->moves, 0u);
 }
 
+// Play frames outside the level screen's run (the solver's) keep no history.
+TEST_F(Undo, NothingIsRecordedOnceStopped) {
+    load({room({}, "player 13 3\n")});
+    L_undo_stop();
+    play("RRU");
+    EXPECT_EQ(L_undo_count(), 0u);
+    EXPECT_EQ(col_of(0), 5);
+    EXPECT_EQ(fx_count(FX_RESET), 0);
+}
+
 // The oldest states are forgotten beyond the bound; what is kept still
 // undoes correctly.
 TEST_F(Undo, HistoryIsBounded) {

@@ -33,17 +33,45 @@ TEST_F(Input, KeyIsPressedForOneFrameDownWhileHeldReleasedOnce) {
     }
 }
 
-TEST_F(Input, TapWithinOneFrameStillCountsAsPressAndRelease) {
+// A tap shorter than a frame is held for one frame and let go in the next, so
+// a button that acts on press-then-release sees a fast click or a key tap.
+TEST_F(Input, TapWithinOneFrameIsDownForOneFrameThenReleased) {
     RLT_PushKey(KEY_SPACE, true);
     RLT_PushKey(KEY_SPACE, false);
+    RLT_PushMouseButton(MOUSE_BUTTON_LEFT, true);
+    RLT_PushMouseButton(MOUSE_BUTTON_LEFT, false);
     empty_frame();
     EXPECT_TRUE(IsKeyPressed(KEY_SPACE));
-    EXPECT_TRUE(IsKeyReleased(KEY_SPACE));
-    EXPECT_FALSE(IsKeyDown(KEY_SPACE));
+    EXPECT_TRUE(IsKeyDown(KEY_SPACE));
+    EXPECT_FALSE(IsKeyReleased(KEY_SPACE));
     EXPECT_EQ(GetKeyPressed(), KEY_SPACE);
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_FALSE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
     empty_frame();
     EXPECT_FALSE(IsKeyPressed(KEY_SPACE));
+    EXPECT_FALSE(IsKeyDown(KEY_SPACE));
+    EXPECT_TRUE(IsKeyReleased(KEY_SPACE));
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT));
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    empty_frame();
     EXPECT_FALSE(IsKeyReleased(KEY_SPACE));
+    EXPECT_FALSE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+}
+
+// Tapped twice inside one poll: one press, held through the frame, no repeat.
+TEST_F(Input, DoubleTapWithinOneFrameIsOnePress) {
+    for (int i = 0; i < 2; i++) {
+        RLT_PushKey(KEY_SPACE, true);
+        RLT_PushKey(KEY_SPACE, false);
+    }
+    empty_frame();
+    EXPECT_TRUE(IsKeyPressed(KEY_SPACE));
+    EXPECT_TRUE(IsKeyDown(KEY_SPACE));
+    EXPECT_FALSE(IsKeyPressedRepeat(KEY_SPACE));
+    empty_frame();
+    EXPECT_TRUE(IsKeyReleased(KEY_SPACE));
+    EXPECT_FALSE(IsKeyDown(KEY_SPACE));
 }
 
 TEST_F(Input, AutoRepeatIsNotAPress) {

@@ -8,6 +8,7 @@
 #include "data/levelpack.h"
 #include "pack_tool.h"
 #include "platform/crc.h"
+#include "solve.h"
 
 static const char *const USAGE =
     "usage: plumvault-pack check FILE.lvp\n"
@@ -26,11 +27,40 @@ static int fail(const std::string &message) {
     return PACK_BAD;
 }
 
+// A level the solver cannot finish, or one won before the first step (its par
+// would be stored as 0, which reads as never won, and the level after it would
+// stay locked), is worth a warning; the pack itself is still well formed.
+static void check_solutions(const std::string &path, const Levelpack *pack) {
+    for (int i = 0; i < pack->level_count; i++) {
+        const LevelpackEntry &e = pack->entries[i];
+        SolveResult r;
+        if (!solve_level(e.raw_data, e.raw_len, SolveLimits{}, &r)) continue; // loaded above
+        const std::string where = path + ": level " + std::to_string(i) + " \"" + e.name + "\"";
+        if (r.solved && r.moves == 0)
+            fprintf(stderr,
+                    "plumvault-pack: warning: %s: won without a single move; its par would be "
+                    "stored as 0 (never won) and the next level would stay locked\n",
+                    where.c_str());
+        else if (!r.solved && r.exhausted)
+            fprintf(stderr,
+                    "plumvault-pack: warning: %s: cannot be won (all %llu resting states "
+                    "explored)\n",
+                    where.c_str(), static_cast<unsigned long long>(r.states));
+        else if (!r.solved)
+            fprintf(stderr,
+                    "plumvault-pack: warning: %s: the solver finds no solution within its "
+                    "limits (%llu states, %.0f s)\n",
+                    where.c_str(), static_cast<unsigned long long>(r.states), r.seconds);
+    }
+}
+
 static int cmd_check(const std::string &path) {
     Levelpack *pack = nullptr;
     std::string error;
     if (!pack_load_checked(path, &pack, error)) return fail(error);
     printf("%s: ok, %d levels\n", path.c_str(), pack->level_count);
+    fflush(stdout);
+    check_solutions(path, pack);
     LP_free_levelpack(&pack);
     return PACK_OK;
 }

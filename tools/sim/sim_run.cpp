@@ -82,13 +82,22 @@ static void _sim_settle(SimPlayer *p) {
     }
 }
 
+// The steered player: the first in array order; null when the level has none.
+static const Solid *_sim_player(void) {
+    for (int i = 0; i < l->solids_count; i++)
+        if (l->solids[i].type == SOLID_PLAYER) return &l->solids[i];
+    return nullptr;
+}
+
 // Holds the direction until a step is booked or a frame at rest books none.
+// The booking shows in the player's own step direction, not in the move count,
+// which stands still once it reaches its limit.
 static void _sim_step(SimPlayer *p, int key, int index) {
-    const std::uint32_t moves_before = l->moves;
+    const Solid *player = _sim_player();
     _sim_key(key, true);
     while (!p->stopped) {
         const bool rest = _sim_frame(p);
-        if (l->moves != moves_before) break;
+        if (player != nullptr && player->move_dir != 0) break;
         if (rest) {
             p->result.blocked.push_back(index);
             break;

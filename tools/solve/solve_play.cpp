@@ -1,0 +1,194 @@
+#include "solve_play.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/game.h"
+#include "data/level.h"
+#include "level_view/master_animation.h"
+#include "play/cells.h"
+#include "play/level_play.h"
+#include "play/marker.h"
+#include "play/solid.h"
+
+// What plumvault-sim plays at: the frame time and the frames in a row without
+// rest after which a run is given up.
+static constexpr float SOLVE_FRAME_TIME = 1.0f / 60.0f;
+static constexpr int SOLVE_RESTLESS_FRAMES = 3600;
+
+enum : std::uint8_t {
+    STATE_GRAVITY_UP = 1,
+    STATE_KEYCARD_CARRIED = 2,
+    STATE_KEYCARD_USED = 4,
+    STATE_PLATE_PRESSED = 8,
+    STATE_EXIT_OPEN = 16,
+};
+
+static thread_local std::uint8_t _solve_grid[LEVEL_ROWS][LEVEL_COLS]; // as loaded, gates unturned
+static thread_local int _solve_player = -1;
+static thread_local std::uint8_t _solve_start_outcome = SOLVE_MOVE_REST;
+// Two snapshots of everything a frame can change, to tell a frame at rest.
+static thread_local std::vector<std::uint8_t> _solve_before, _solve_after;
+
+template <typename T> static void _solve_put(std::vector<std::uint8_t> &out, const T &value) {
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof value);
+}
+
+// The same fields plumvault-sim compares between two frames.
+static void _solve_snapshot(std::vector<std::uint8_t> &s) {
+    s.clear();
+    for (int i = 0; i < l->solids_count; i++) {
+        const Solid &o = l->solids[i];
+        _solve_put(s, o.position);
+        _solve_put(s, o.speed_y);
+        _solve_put(s, o.target_x);
+        s.insert(s.end(), {o.state, o.on_goal, std::uint8_t(o.move_dir), std::uint8_t(o.gravity)});
+    }
+    s.insert(s.end(), &l->grid[0][0], &l->grid[0][0] + sizeof l->grid);
+    for (int b = 0; b < l->gravity_beams_count; b++)
+        s.insert(s.end(), l->gravity_beams[b].lit, l->gravity_beams[b].lit + LEVEL_ROWS);
+    s.insert(s.end(), {std::uint8_t(gravity_dir), keycard_in_inventory, keycard_activated,
+                       switch_plate_pressed, goal_activated, next_action_queued,
+                       L_master_animation_frames_left});
+    _solve_put(s, l->moves);
+    _solve_put(s, L_master_animation_count);
+}
+
+// One frame of the level screen with the given input: the play frame, then
+// the master animation's advance that the screen's drawing makes.
+static bool _solve_frame(int dir, bool action, bool *won) {
+    _solve_snapshot(_solve_before);
+    if (action) next_action_queued = true;
+    next_direction_requested = static_cast<std::int8_t>(dir);
+    *won = _L_update_level_motion();
+    _L_draw_master_animation_update();
+    if (*won || solid_something_no_idle() || L_draw_master_animation_active_any()) return false;
+    _solve_snapshot(_solve_after);
+    return _solve_before == _solve_after;
+}
+
+static std::uint8_t _solve_settle(void) {
+    for (int frames = 0; frames < SOLVE_RESTLESS_FRAMES; frames++) {
+        bool won = false;
+        const bool rest = _solve_frame(0, false, &won);
+        if (won) return SOLVE_MOVE_WON;
+        if (rest) return SOLVE_MOVE_REST;
+    }
+    return SOLVE_MOVE_RESTLESS;
+}
+
+bool solve_play_begin(const std::uint8_t *raw, std::size_t length) {
+    solve_play_end();
+    if (!L_load_from_raw_data(0, raw, length)) return false;
+    if (!L_check()) {
+        L_end_level();
+        return false;
+    }
+    std::memcpy(_solve_grid, l->grid, sizeof _solve_grid);
+    _solve_player = -1;
+    for (int i = 0; i < l->solids_count && _solve_player < 0; i++)
+        if (l->solids[i].type == SOLID_PLAYER) _solve_player = i;
+    // The frame time is the one global the threads share: the search's own
+    // thread sets it before any helper starts, and helpers only read it.
+    if (delta != SOLVE_FRAME_TIME) delta = SOLVE_FRAME_TIME;
+    _L_init_play_state();
+    L_draw_master_animation_clear();
+    _solve_start_outcome = _solve_settle();
+    return true;
+}
+
+void solve_play_end(void) {
+    if (l != nullptr) L_end_level();
+}
+
+std::uint8_t solve_play_start_outcome(void) { return _solve_start_outcome; }
+
+std::size_t solve_state_size(void) { return 1 + 2 * static_cast<std::size_t>(l->solids_count); }
+
+void solve_state_encode(std::uint8_t *out) {
+    out[0] = static_cast<std::uint8_t>((gravity_dir < 0 ? STATE_GRAVITY_UP : 0) |
+                                       (keycard_in_inventory ? STATE_KEYCARD_CARRIED : 0) |
+                                       (keycard_activated ? STATE_KEYCARD_USED : 0) |
+                                       (switch_plate_pressed ? STATE_PLATE_PRESSED : 0) |
+                                       (goal_activated ? STATE_EXIT_OPEN : 0));
+    for (int i = 0; i < l->solids_count; i++) {
+        const Vector2 p = l->solids[i].position;
+        const int cell = L_position_row(p) * LEVEL_COLS + L_position_col(p);
+        out[1 + 2 * i] = static_cast<std::uint8_t>(cell & 0xFF);
+        out[2 + 2 * i] = static_cast<std::uint8_t>(cell >> 8);
+    }
+}
+
+static bool _solve_on_goal(int row, int col) {
+    for (int g = 0; g < l->goals_count; g++)
+        if (L_position_row(l->goals[g]) == row && L_position_col(l->goals[g]) == col) return true;
+    return false;
+}
+
+// At rest the gates, the beams, every solid's goal flag and the flags that
+// remember the last test all follow from the encoded state.
+void solve_state_restore(const std::uint8_t *state) {
+    const std::uint8_t flags = state[0];
+    gravity_dir = (flags & STATE_GRAVITY_UP) ? -1 : 1;
+    gravity_switched = false;
+    next_direction_requested = 0;
+    next_action_queued = false;
+    keycard_in_inventory = flags & STATE_KEYCARD_CARRIED;
+    keycard_activated = keycard_activated_previous = flags & STATE_KEYCARD_USED;
+    switch_plate_pressed = switch_plate_pressed_previous = flags & STATE_PLATE_PRESSED;
+    goal_activated = goal_activated_previous = flags & STATE_EXIT_OPEN;
+    goal_reached = false;
+    l->moves = 0;
+    std::memcpy(l->grid, _solve_grid, sizeof _solve_grid);
+    _L_grid_update();
+    L_beams_update();
+    L_draw_master_animation_clear();
+    for (int i = 0; i < l->solids_count; i++) {
+        Solid &s = l->solids[i];
+        const int cell = state[1 + 2 * i] | state[2 + 2 * i] << 8;
+        s.position = L_cell_to_position(cell / LEVEL_COLS, cell % LEVEL_COLS);
+        s.target_x = s.position.x;
+        s.speed_y = 0.0f;
+        s.state = SOLID_STATE_IDLE;
+        s.move_dir = 0;
+        s.gravity = gravity_dir;
+        _solid_check_set_beams_gravity_dir(&s);
+        s.on_goal = s.type == SOLID_BOX && _solve_on_goal(cell / LEVEL_COLS, cell % LEVEL_COLS);
+    }
+}
+
+// A step's key is held until the player's step is booked; a frame at rest
+// that books none means the step is blocked.
+static std::uint8_t _solve_step(int dir) {
+    for (int frames = 0; frames < SOLVE_RESTLESS_FRAMES; frames++) {
+        bool won = false;
+        const bool rest = _solve_frame(dir, false, &won);
+        if (won) return SOLVE_MOVE_WON;
+        if (l->solids[_solve_player].move_dir != 0) return _solve_settle();
+        if (rest) return SOLVE_MOVE_BLOCKED;
+    }
+    return SOLVE_MOVE_RESTLESS;
+}
+
+static bool _solve_player_in(Vector2 where) {
+    const Vector2 p = l->solids[_solve_player].position;
+    return L_position_row(p) == L_position_row(where) && L_position_col(p) == L_position_col(where);
+}
+
+// An action changes something only on a switch, or at the reader with the card.
+static bool _solve_action_matters(void) {
+    for (int i = 0; i < l->gravity_switches_count; i++)
+        if (_solve_player_in(l->gravity_switches[i].position)) return true;
+    return keycard_in_inventory && !keycard_activated && _solve_player_in(l->keycard_reader);
+}
+
+std::uint8_t solve_play_move(char move) {
+    if (_solve_player < 0) return SOLVE_MOVE_BLOCKED;
+    if (move == 'L' || move == 'R') return _solve_step(move == 'L' ? -1 : 1);
+    if (!_solve_action_matters()) return SOLVE_MOVE_BLOCKED;
+    bool won = false;
+    _solve_frame(0, true, &won);
+    if (won) return SOLVE_MOVE_WON;
+    return _solve_settle();
+}
