@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "editor/editor.h"
 #include "level_view/level_assets.h"
 #include "level_view/level_hud.h"
 #include "play/level_play.h"
@@ -10,4 +11,7 @@ void game_register_screens() {
     static constexpr GameScreen level{L_enter,    L_draw_init,    L_leave,
                                       L_draw_end, L_update_level, L_draw};
     game_screen_register(GAME_STATUS_LEVEL, &level);
+    static constexpr GameScreen editor{LE_enter,    LE_draw_init,    LE_leave,
+                                       LE_draw_end, LE_update_level, LE_draw};
+    game_screen_register(GAME_STATUS_EDITOR, &editor);
 }

@@ -1,0 +1,184 @@
+// The editor screen: entering and leaving, mouse painting and the per-frame
+// update with its deferred requests.
+#include "editor/editor.h"
+
+#include <cstdlib>
+
+#include "app/game.h"
+#include "data/level.h"
+#include "data/levelpack.h"
+#include "editor/editor_grid.h"
+#include "platform/input.h"
+#include "play/cells.h"
+#include "ui/ux_popup.h"
+
+namespace {
+
+constexpr int LE_MOUSE_LEFT = 0;
+
+void _LE_clear_requests() {
+    LE_save_current_level = false;
+    LE_save_levelpack = false;
+    LE_reload_button_groups = false;
+    LE_reload_level = false;
+    LE_reload_level_id = 0;
+    LE_reload_offsets = false;
+    LE_reload_offsets_focus_loaded = false;
+}
+
+void _LE_build_tree() {
+    UX_button_groups_start(&LE_button_groups, LE_button_groups_len, 0,
+                           _LE_callback_button_groups_start);
+}
+
+void _LE_free_tree() {
+    if (LE_button_groups) UX_button_groups_free(LE_button_groups);
+    LE_button_groups = nullptr;
+}
+
+void _LE_paint(std::int32_t row, std::int32_t col) {
+    if (LE_mode == LE_MODE_TILES) {
+        _LE_add_cell_back_content(row, col);
+    } else if (LE_mode == LE_MODE_OBJECTS) {
+        _LE_remove_cell_front_content(row, col);
+        _LE_add_cell_front_content(row, col);
+    }
+}
+
+void _LE_show_message(const char *text) {
+    UX_popup_show(text, 1, "Ok", "", false, nullptr, nullptr);
+}
+
+// The order is the behaviour: the level being left is stored before another is
+// loaded, a stored name is in the pack before the list is rebuilt, and the
+// list is rebuilt before it is re-paged.
+void _LE_carry_out_requests() {
+    if (LE_save_current_level) {
+        LE_save_current_level = false;
+        _LE_save_current_level();
+    }
+    if (LE_save_levelpack) {
+        LE_save_levelpack = false;
+        _LE_show_message(_LE_write_levelpack() ? "Levelpack saved successfully"
+                                               : "Error while saving levelpack");
+    }
+    if (LE_reload_button_groups) {
+        LE_reload_button_groups = false;
+        _LE_free_tree();
+        _LE_build_tree();
+        _LE_button_groups_update_visibility(LE_button_groups);
+    }
+    if (LE_reload_level) {
+        LE_reload_level = false;
+        _LE_unload_level();
+        LE_loaded_level_id = LE_reload_level_id;
+        if (!_LE_load_level(LE_loaded_level_id)) {
+            _LE_show_message("Unexpected error");
+            game_status_new = GAME_STATUS_MENU;
+            return;
+        }
+        LE_set_display_names();
+        L_beams_update();
+    }
+    if (LE_reload_offsets) {
+        LE_reload_offsets = false;
+        if (LE_reload_offsets_focus_loaded &&
+            (LE_loaded_level_id < LE_level_offset ||
+             LE_loaded_level_id >= LE_level_offset + LE_levels_per_page))
+            LE_level_offset = LE_loaded_level_id;
+        LE_reload_offsets_focus_loaded = false;
+        UX_set_level_single_offsets(LE_button_groups, LE_level_offset);
+    }
+}
+
+} // namespace
+
+bool _LE_load_level(std::uint8_t index) {
+    if (!lp || !lp->entries || index >= lp->level_count) return false;
+    const LevelpackEntry &entry = lp->entries[index];
+    return L_load_from_raw_data(index, entry.raw_data, entry.raw_len);
+}
+
+void _LE_unload_level() {
+    if (!l) return;
+    L_unload_level(l);
+    std::free(l);
+    l = nullptr;
+}
+
+void _LE_store_level(std::uint8_t index) {
+    std::uint8_t *data = nullptr;
+    std::uint32_t length = 0;
+    char *name = nullptr;
+    std::int32_t extra_value = 0;
+    L_set_to_raw(&data, &length, &name, &extra_value);
+    if (data && name) LP_replace_raw_level(index, data, length, name, extra_value);
+    L_free_raw_data(data, name);
+}
+
+void _LE_save_current_level() { _LE_store_level(LE_loaded_level_id); }
+
+bool LE_enter() {
+    if (!lp || lp->level_count == 0) return false;
+    if (l) {
+        _LE_unload_level();
+        return false;
+    }
+    LE_loaded_level_id = 0;
+    LE_level_offset = 0;
+    _LE_build_tree();
+    if (!_LE_load_level(0)) {
+        // The frame loop never leaves a screen that failed to start.
+        _LE_free_tree();
+        return false;
+    }
+    _LE_clear_requests();
+    LE_mouse_on_grid = false;
+    LE_mouse_row = LEVEL_UNPLACED_ROW;
+    LE_mouse_col = LEVEL_UNPLACED_COL;
+    LE_mouse_row_prev = LEVEL_UNPLACED_ROW;
+    LE_mouse_col_prev = LEVEL_UNPLACED_COL;
+    LE_mouse_left_down = false;
+    LE_mouse_left_down_prev = false;
+    LE_selected_tile_id = 0;
+    _LE_set_mode(LE_MODE_TILES);
+    L_beams_update();
+    return true;
+}
+
+void LE_leave() {
+    _LE_free_tree();
+    _LE_unload_level();
+}
+
+void _LE_update_mouse() {
+    LE_mouse_left_down_prev = LE_mouse_left_down;
+    LE_mouse_left_down = input_is_mouse_down(LE_MOUSE_LEFT);
+    const Vector2 cursor = UX_cursor_pos;
+    if (!(cursor.x > LE_GRID_LEFT && cursor.x < LE_GRID_RIGHT && cursor.y > LE_GRID_TOP &&
+          cursor.y < LE_GRID_BOTTOM)) {
+        LE_mouse_on_grid = false;
+        return;
+    }
+    LE_mouse_row_prev = std::uint8_t(LE_mouse_row);
+    LE_mouse_col_prev = std::uint8_t(LE_mouse_col);
+    LE_mouse_col = std::int32_t((cursor.x - LEVEL_ORIGIN) / LEVEL_CELL_SIZE);
+    LE_mouse_row = std::int32_t((cursor.y - LEVEL_ORIGIN) / LEVEL_CELL_SIZE);
+    LE_mouse_on_grid = true;
+    // A click paints its cell once; a drag paints each cell once as it enters it.
+    const bool moved = LE_mouse_row != LE_mouse_row_prev || LE_mouse_col != LE_mouse_col_prev;
+    if (LE_mouse_left_down && (!LE_mouse_left_down_prev || moved))
+        _LE_paint(LE_mouse_row, LE_mouse_col);
+}
+
+void LE_update_level() {
+    UX_check_mouse_position();
+    if (UX_popup_update()) return;
+    if (input_is_pressed_nav(INPUT_NAV_BACK)) {
+        _LE_show_exit_popup();
+        return;
+    }
+    _LE_update_mouse();
+    UX_check_buttons(LE_button_groups, _LE_callback_check_buttons);
+    _LE_carry_out_requests();
+}
