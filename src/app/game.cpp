@@ -201,6 +201,14 @@ bool game_frame() {
 
 void game_shutdown() { _game_shutdown_modules(); }
 
+void game_leave_screen() {
+    if (const GameScreen *screen = _game_screen(game_status)) {
+        if (screen->leave != nullptr) screen->leave();
+        if (screen->draw_end != nullptr) screen->draw_end();
+    }
+    game_status = GAME_STATUS_NONE;
+}
+
 int game_main() {
     game_register_screens();
     if (!game_start()) return 0;

@@ -61,5 +61,9 @@ void game_reset_state();
 bool game_frame();
 // Releases the interface assets and the audio and closes the window.
 void game_shutdown();
+// Runs the active screen's leave and draw_end and leaves no screen active. The
+// game's own shutdown skips this; tests and tools that end a run use it to
+// leave nothing held.
+void game_leave_screen();
 // The whole program; the exit status, which is 0 on every path.
 int game_main();

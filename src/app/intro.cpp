@@ -47,7 +47,15 @@ void intro_play() {
         }
         if (curtain == 0) {
             hold_time += GetFrameTime();
-            if (hold_time >= _INTRO_HOLD_TIME || input_is_anything_pressed()) break;
+            if (hold_time >= _INTRO_HOLD_TIME) break;
+            if (input_is_anything_pressed()) {
+                // The key that skipped the intro is still reported as pressed
+                // until the next input poll: one more frame of the finished
+                // picture takes it, so that Escape does not also ask the menu
+                // to quit.
+                _intro_draw(logo, text_pos, curtain);
+                break;
+            }
         }
         _intro_draw(logo, text_pos, curtain);
     }

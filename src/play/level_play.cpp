@@ -153,9 +153,10 @@ bool _L_update_level_motion(void) {
 
 void L_update_level(void) {
     if (l == nullptr || lp == nullptr) return;
+    // The mouse takes the focus first, so that it can also answer the popup.
+    UX_check_mouse_position();
     // An open popup (the quit question) holds the level still.
     if (UX_popup_update()) return;
-    UX_check_mouse_position();
     if (L_button_group != nullptr) UX_check_buttons(L_button_group, _L_callback_check_buttons);
     // A button may have restarted the level, and a restart that failed left none.
     if (l == nullptr) return;

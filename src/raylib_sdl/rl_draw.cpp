@@ -4,7 +4,7 @@
 #include <cmath>
 
 static void _rl_fill(float x, float y, float w, float h, Color color) {
-    if (rl_core.renderer == nullptr || w <= 0 || h <= 0) return;
+    if (rl_core.renderer == nullptr || rl_core.skip_drawing || w <= 0 || h <= 0) return;
     SDL_SetRenderDrawBlendMode(rl_core.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
     SDL_FRect rect = {x, y, w, h};
@@ -69,6 +69,7 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
         static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
     if (src.w <= 0 || src.h <= 0) return;
     SDL_FRect dst = {dest.x - origin.x, dest.y - origin.y, dest.width, dest.height};
+    if (rl_core.skip_drawing) return;
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, tint.a);
     if (flip == SDL_FLIP_NONE && rotation == 0) {

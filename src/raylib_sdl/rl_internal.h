@@ -23,6 +23,7 @@ struct RlCore {
     bool borderless = false;
     int frame_count = 0;        // frames completed by EndDrawing
     float fixed_frame_time = 0; // > 0: a scripted clock, no pacing
+    bool skip_drawing = false;  // drawing calls draw nothing (long scripted runs)
     void (*frame_hook)(int frame, void *user) = nullptr;
     void *frame_hook_user = nullptr;
 };

@@ -15,6 +15,9 @@
 extern char **environ;
 
 static std::string _rl_url_opener = "xdg-open";
+static int _rl_url_calls = 0;
+
+int RLT_GetOpenURLCount(void) { return _rl_url_calls; }
 
 void RLT_SetURLOpener(const char *program) {
     _rl_url_opener = (program && program[0]) ? program : "xdg-open";
@@ -38,6 +41,7 @@ static bool _rl_url_acceptable(const char *url) {
 }
 
 void OpenURL(const char *url) {
+    _rl_url_calls++;
     if (url == nullptr || !_rl_url_acceptable(url)) {
         SDL_Log("SYSTEM: refused to open \"%s\"", url ? url : "(null)");
         return;

@@ -25,6 +25,8 @@ void RLT_SetHeadless(bool headless) {
 
 void RLT_SetFixedFrameTime(float seconds) { rl_core.fixed_frame_time = seconds > 0 ? seconds : 0; }
 
+void RLT_SetDrawingSkipped(bool skipped) { rl_core.skip_drawing = skipped; }
+
 void RLT_SetFrameHook(RLT_FrameHook hook, void *user) {
     rl_core.frame_hook = hook;
     rl_core.frame_hook_user = user;

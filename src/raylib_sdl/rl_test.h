@@ -13,6 +13,11 @@ void RLT_SetHeadless(bool headless);
 // GetTime, and EndDrawing never sleeps. 0 restores real pacing.
 void RLT_SetFixedFrameTime(float seconds);
 
+// true: clearing, shapes, textures and text draw nothing, while frames are
+// still begun, presented, counted, hooked and polled. For long scripted runs
+// whose pictures nobody looks at; software drawing dominates their time.
+void RLT_SetDrawingSkipped(bool skipped);
+
 // Called at the end of every EndDrawing, after the frame is presented and
 // before input is polled, with the number of frames completed so far (1 after
 // the first). Tests use it to script input frame by frame inside loops they do
@@ -96,3 +101,6 @@ void *RLT_GetSDLFrameTarget(void); // the logical frame's render target
 // The program OpenURL starts (default "xdg-open"), so tests can watch what it
 // receives. NULL restores the default.
 void RLT_SetURLOpener(const char *program);
+// How many times OpenURL has been called since the program started, whatever
+// it did with the address.
+int RLT_GetOpenURLCount(void);

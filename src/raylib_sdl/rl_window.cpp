@@ -155,9 +155,7 @@ void ToggleBorderlessWindowed(void) {
 int GetScreenWidth(void) { return rl_core.logical_w; }
 int GetScreenHeight(void) { return rl_core.logical_h; }
 
-void SetTargetFPS(int fps) {
-    _rl_target_period = fps > 0 ? 1.0 / fps : 0.0;
-}
+void SetTargetFPS(int fps) { _rl_target_period = fps > 0 ? 1.0 / fps : 0.0; }
 
 float GetFrameTime(void) {
     return rl_core.fixed_frame_time > 0 ? rl_core.fixed_frame_time : _rl_frame_time;
@@ -277,7 +275,7 @@ void EndDrawing(void) {
 }
 
 void ClearBackground(Color color) {
-    if (rl_core.renderer == nullptr) return;
+    if (rl_core.renderer == nullptr || rl_core.skip_drawing) return;
     SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(rl_core.renderer);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/intro.h"
+#include "platform/input.h"
 #include "pv_test.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -94,17 +95,24 @@ TEST_F(Intro, KeysDuringCurtainDoNotShortenIt) {
     EXPECT_EQ(play(), 99 + 255);
 }
 
-TEST_F(Intro, KeyDuringHoldEndsItInTheSameFrame) {
+// The hold ends in the frame that sees the key; one more frame of the same
+// picture takes the key's press, so that it does not act again in the menu
+// (Escape would ask to quit at once).
+TEST_F(Intro, KeyDuringHoldEndsItAndIsConsumed) {
     shellfx::write_intro_logo();
     RLT_SetFixedFrameTime(1.0f / 64.0f);
     int start = RLT_GetFrameCount();
     RLT_SetFrameHook(
         [](int frame, void *user) {
-            if (frame - *static_cast<int *>(user) == 150) RLT_PushKey(KEY_ENTER, true);
+            if (frame - *static_cast<int *>(user) == 150) RLT_PushKey(KEY_ESCAPE, true);
         },
         &start);
-    EXPECT_EQ(play(), 150);
-    RLT_PushKey(KEY_ENTER, false);
+    EXPECT_EQ(play(), 151);
+    EXPECT_TRUE(IsKeyDown(KEY_ESCAPE)) << "still held";
+    EXPECT_FALSE(input_is_pressed_nav(INPUT_NAV_CANCEL));
+    EXPECT_FALSE(input_is_pressed_nav(INPUT_NAV_BACK));
+    EXPECT_FALSE(input_is_anything_pressed());
+    RLT_PushKey(KEY_ESCAPE, false);
     RLT_PollInput();
 }
 
@@ -143,7 +151,7 @@ TEST_F(Intro, TextIsCentredAboveLogo) {
             EXPECT_NEAR((left + right) / 2.0, 768.0, 6.0);
         },
         &start);
-    EXPECT_EQ(play(), 25);
+    EXPECT_EQ(play(), 26);
     RLT_PushKey(KEY_ENTER, false);
     RLT_PollInput();
 }

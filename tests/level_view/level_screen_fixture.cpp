@@ -124,14 +124,20 @@ std::string room(std::vector<std::pair<int, const char *>> rows, const std::stri
     return out + objects;
 }
 
-// Source pictures, loaded once per test program.
-static const Image &_picture(const std::string &path) {
-    static std::map<std::string, Image> pictures;
-    auto it = pictures.find(path);
-    if (it == pictures.end()) {
-        Image image = LoadImage(pvtest::source_path(path).c_str());
-        it = pictures.emplace(path, image).first;
+// Source pictures, loaded once per test program and freed at its end.
+struct _Pictures {
+    std::map<std::string, Image> images;
+    ~_Pictures() {
+        for (auto &entry : images)
+            UnloadImage(entry.second);
     }
+};
+
+static const Image &_picture(const std::string &path) {
+    static _Pictures pictures;
+    auto it = pictures.images.find(path);
+    if (it == pictures.images.end())
+        it = pictures.images.emplace(path, LoadImage(pvtest::source_path(path).c_str())).first;
     return it->second;
 }
 
@@ -146,15 +152,17 @@ Shot::~Shot() { UnloadImage(frame_); }
 
 Color Shot::at(int x, int y) const { return _pixel(frame_, x, y); }
 
-testing::AssertionResult Shot::shows(const char *path, Rectangle source, Vector2 dest,
-                                     bool flip_y) const {
+testing::AssertionResult Shot::shows(const char *path, Rectangle source, Vector2 dest, bool flip_y,
+                                     bool flip_x) const {
     const Image &picture = _picture(path);
     int opaque = 0;
     for (int j = 0; j < static_cast<int>(source.height); j++) {
         for (int i = 0; i < static_cast<int>(source.width); i++) {
             const int sy =
                 static_cast<int>(source.y) + (flip_y ? static_cast<int>(source.height) - 1 - j : j);
-            const Color want = _pixel(picture, static_cast<int>(source.x) + i, sy);
+            const int sx =
+                static_cast<int>(source.x) + (flip_x ? static_cast<int>(source.width) - 1 - i : i);
+            const Color want = _pixel(picture, sx, sy);
             if (want.a != 255) continue;
             opaque++;
             // The middle of the 3 x 3 block the source pixel becomes.

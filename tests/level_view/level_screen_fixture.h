@@ -50,10 +50,10 @@ class Shot {
     Shot &operator=(const Shot &) = delete;
     Color at(int x, int y) const;
     // Every opaque pixel of `source` in picture `path`, drawn three times its
-    // size at `dest` (flipped upside down with flip_y), shows exactly in this
-    // frame. Reports the first differing pixel otherwise.
+    // size at `dest` (upside down with flip_y, mirrored with flip_x), shows
+    // exactly in this frame. Reports the first differing pixel otherwise.
     testing::AssertionResult shows(const char *path, Rectangle source, Vector2 dest,
-                                   bool flip_y = false) const;
+                                   bool flip_y = false, bool flip_x = false) const;
     // The background picture shows unchanged over the rectangle.
     testing::AssertionResult shows_background(Rectangle area) const;
     // How many pixels inside the rectangle have exactly this colour.

@@ -436,7 +436,7 @@ TEST_F(LevelPlay, TheLevelStartClearsEveryFlag) {
 // advances 5 whole pixels a frame and crosses its 48-pixel cell in ten
 // updates; frames cut short by the pacer would advance 4 and take twelve.
 TEST_F(LevelPlay, AStepAtThePacedRateTakesTenUpdates) {
-    load({room({}, "player 13 5\n")});
+    load({room({}, "player 13 2\n")});
     InitWindow(1536, 816, "paced step");
     SetTargetFPS(60);
     const auto paced_frame = [] {
@@ -447,35 +447,51 @@ TEST_F(LevelPlay, AStepAtThePacedRateTakesTenUpdates) {
         _L_draw_master_animation_update();
     };
     paced_frame();
-    hold(KEY_RIGHT);
-    constexpr int LIMIT = 60;
-    int advancing = 0;
-    float longest = 0.0f;
-    float shortest = 1.0f;
-    const float start_x = l->solids[0].position.x;
-    bool released = false;
-    for (int i = 0; i < LIMIT; i++) {
-        const float x = l->solids[0].position.x;
-        paced_frame();
-        if (l->solids[0].position.x != x) {
-            advancing++;
-            longest = std::max(longest, delta);
-            shortest = std::min(shortest, delta);
+    // One step to the right under the real pacer: how many updates moved the
+    // player, and the longest and shortest frame among them.
+    struct Step {
+        int advancing = 0;
+        float longest = 0.0f;
+        float shortest = 1.0f;
+    };
+    const auto step_right = [&] {
+        Step step;
+        const float start_x = l->solids[0].position.x;
+        hold(KEY_RIGHT);
+        bool released = false;
+        for (int i = 0; i < 60; i++) {
+            const float x = l->solids[0].position.x;
+            paced_frame();
+            if (l->solids[0].position.x != x) {
+                step.advancing++;
+                step.longest = std::max(step.longest, delta);
+                step.shortest = std::min(step.shortest, delta);
+            }
+            if (!released && l->solids[0].state == SOLID_STATE_MOVING) {
+                release(KEY_RIGHT);
+                released = true;
+            }
+            if (l->solids[0].position.x == start_x + 48 && l->solids[0].state == SOLID_STATE_IDLE)
+                break;
         }
-        if (!released && l->solids[0].state == SOLID_STATE_MOVING) {
-            release(KEY_RIGHT);
-            released = true;
-        }
-        if (l->solids[0].position.x == start_x + 48 && l->solids[0].state == SOLID_STATE_IDLE)
-            break;
+        return step;
+    };
+    // A busy machine may wake a frame late, which makes that frame's advance
+    // 6 pixels; a few steps give the pacer a fair chance at one on time.
+    constexpr int ATTEMPTS = 5;
+    Step step;
+    int attempts = 0;
+    for (; attempts < ATTEMPTS; attempts++) {
+        step = step_right();
+        EXPECT_GE(step.shortest, 1.0f / 60.0f) << "a frame shorter than its target";
+        if (step.longest < 1.0f / 50.0f) break;
     }
     SetTargetFPS(0);
     CloseWindow();
-    EXPECT_EQ(col(0), 6);
-    EXPECT_GE(shortest, 1.0f / 60.0f);
-    if (longest >= 1.0f / 50.0f)
-        GTEST_SKIP() << "a frame ran late (" << longest << " s) on a busy machine";
-    EXPECT_EQ(advancing, 10);
+    EXPECT_EQ(col(0), 2 + std::min(attempts + 1, ATTEMPTS));
+    if (attempts == ATTEMPTS)
+        GTEST_SKIP() << "every step had a frame that ran late (" << step.longest << " s)";
+    EXPECT_EQ(step.advancing, 10);
 }
 
 } // namespace

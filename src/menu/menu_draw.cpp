@@ -1,0 +1,128 @@
+// The menu's pictures and the drawing of one menu frame in the current mode.
+#include <cstdio>
+
+#include "menu/menu.h"
+#include "raylib.h"
+#include "ui/ux_assets.h"
+#include "ui/ux_draw.h"
+#include "ui/ux_picture.h"
+#include "ui/ux_popup.h"
+
+Texture2D M_background_title_texture = {};
+Texture2D M_background_selector_texture = {};
+Texture2D M_background_info_texture = {};
+Texture2D M_help_texts_texture = {};
+Texture2D M_about_text_texture = {};
+
+Rectangle *M_background_title = nullptr;
+Rectangle *M_background_selector = nullptr;
+Rectangle *M_background_info = nullptr;
+Rectangle *M_help_texts[menu_help_text_count] = {};
+Rectangle *M_about_text = nullptr;
+
+namespace {
+
+constexpr UX_Picture MENU_PICTURES[] = {
+    {&M_background_title_texture, "assets/back_title.png", 512, 272},
+    {&M_background_selector_texture, "assets/back_selector.png", 512, 272},
+    {&M_background_info_texture, "assets/back_info.png", 512, 272},
+    {&M_help_texts_texture, "assets/help_texts.png", 939, 253},
+    {&M_about_text_texture, "assets/about_text.png", 313, 253},
+};
+
+// A help page is a third of the strip.
+constexpr float HELP_PAGE_WIDTH = 313;
+constexpr float HELP_PAGE_HEIGHT = 253;
+
+constexpr Rectangle WINDOW = {0, 0, 1536, 816};
+// The help and about pictures, three times their size.
+constexpr Rectangle PAGE_AREA = {489, 57, 939, 759};
+constexpr Vector2 TITLE_POSITION = {164, 68};
+constexpr float TITLE_SIZE = 100;
+constexpr Vector2 COUNTER_POSITION = {592, 687};
+constexpr float COUNTER_SIZE = 61;
+
+Rectangle *_M_whole(const Texture2D &texture) {
+    return new Rectangle{0, 0, static_cast<float>(texture.width),
+                         static_cast<float>(texture.height)};
+}
+
+void _M_free_rect(Rectangle *&rect) {
+    delete rect;
+    rect = nullptr;
+}
+
+void _M_draw_picture(const Texture2D &texture, const Rectangle *source, Rectangle dest) {
+    DrawTexturePro(texture, *source, dest, Vector2{0, 0}, 0, WHITE);
+}
+
+void _M_draw_title(const char *title) {
+    DrawTextEx(font2, title, TITLE_POSITION, TITLE_SIZE, 0, INTERFACE_GREEN);
+}
+
+} // namespace
+
+bool M_draw_init(void) {
+    if (!UX_load_pictures(MENU_PICTURES)) return false;
+    M_background_title = _M_whole(M_background_title_texture);
+    M_background_selector = _M_whole(M_background_selector_texture);
+    M_background_info = _M_whole(M_background_info_texture);
+    for (std::uint8_t i = 0; i < menu_help_text_count; i++)
+        M_help_texts[i] = new Rectangle{HELP_PAGE_WIDTH * i, 0, HELP_PAGE_WIDTH, HELP_PAGE_HEIGHT};
+    M_about_text = _M_whole(M_about_text_texture);
+    return true;
+}
+
+void M_draw_end(void) {
+    UX_unload_pictures(MENU_PICTURES);
+    _M_free_rect(M_background_title);
+    _M_free_rect(M_background_selector);
+    _M_free_rect(M_background_info);
+    for (Rectangle *&page : M_help_texts)
+        _M_free_rect(page);
+    _M_free_rect(M_about_text);
+}
+
+void M_draw(void) {
+    BeginDrawing();
+    switch (menu_current_mode) {
+    case MENU_MODE_HELP:
+        _M_draw_picture(M_background_info_texture, M_background_info, WINDOW);
+        _M_draw_title("HELP");
+        _M_draw_picture(M_help_texts_texture,
+                        M_help_texts[menu_help_text_index % menu_help_text_count], PAGE_AREA);
+        break;
+    case MENU_MODE_ABOUT:
+        _M_draw_picture(M_background_info_texture, M_background_info, WINDOW);
+        _M_draw_title("ABOUT");
+        _M_draw_picture(M_about_text_texture, M_about_text, PAGE_AREA);
+        break;
+    case MENU_MODE_SELECT_LEVELPACK:
+        _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
+        _M_draw_title("SELECT LEVELPACK");
+        break;
+    case MENU_MODE_EDIT_LEVELPACK:
+        _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
+        _M_draw_title("EDIT LEVELPACK");
+        break;
+    case MENU_MODE_SELECT_LEVEL: {
+        _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
+        _M_draw_title("SELECT LEVEL");
+        char counter[16];
+        std::snprintf(counter, sizeof counter, "%03d / %03d", menu_loaded_finished_levels_count,
+                      menu_loaded_total_levels_count);
+        DrawTextEx(font2, counter, COUNTER_POSITION, COUNTER_SIZE, 0, INTERFACE_GREEN);
+        break;
+    }
+    default:
+        _M_draw_picture(M_background_title_texture, M_background_title, WINDOW);
+        break;
+    }
+    if (menu_button_groups != nullptr) UX_draw_button_group(menu_button_groups, 0);
+    if (levelpacks_preview_button_groups != nullptr)
+        UX_draw_button_group(levelpacks_preview_button_groups, 0);
+    if (levels_button_groups != nullptr) UX_draw_button_group(levels_button_groups, 0);
+    UX_popup_draw();
+    UX_audio_draw();
+    EndDrawing();
+}

@@ -1,0 +1,174 @@
+// From the level list into a level and back, and from the last level won to
+// the game-over screen and the title, through the real frame loop.
+#include <vector>
+
+#include "app/game.h"
+#include "data/level.h"
+#include "data/levelpack.h"
+#include "game_fixture.h"
+#include "game_over/game_over.h"
+#include "menu/menu.h"
+#include "play/level_play.h"
+#include "raylib.h"
+#include "rl_test.h"
+#include "ui/ux_buttons.h"
+#include "ui/ux_popup.h"
+
+namespace pvgame {
+namespace {
+
+class Play : public Game {
+  protected:
+    void SetUp() override {
+        Game::SetUp();
+        levels = read_solutions();
+        ASSERT_GE(levels.size(), 3u);
+    }
+    void open_level_list() {
+        ASSERT_TRUE(start());
+        ASSERT_TRUE(frame());
+        tap(KEY_ENTER);
+        ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    }
+    // Play on the title after a message: the keys bring the focus back to Play.
+    void open_level_list_again() {
+        tap(KEY_DOWN);
+        tap(KEY_UP);
+        tap(KEY_ENTER);
+        ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    }
+    static ButtonGroup &level_row(std::size_t i) {
+        return levels_button_groups->children[MENU_LIST_GROUP_ROWS].children[i];
+    }
+    std::vector<LevelSolution> levels;
+};
+
+TEST_F(Play, BackFromALevelPutsItOnTopWithTheFocusOnItsPlay) {
+    write_savegame({3, 3});
+    open_level_list();
+    ASSERT_EQ(menu_level_offset, 2);
+    tap(KEY_ENTER);
+    ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_LEVEL; }, 5));
+    EXPECT_EQ(lp->current_level, 2);
+    tap(KEY_ESCAPE);
+    ASSERT_TRUE(_UX_popup_enabled) << "the level asks before quitting";
+    tap(KEY_ENTER);
+    ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_MENU; }, 5));
+    frame();
+    EXPECT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    EXPECT_EQ(menu_level_offset, 2);
+    EXPECT_TRUE(level_row(2).visible);
+    EXPECT_EQ(level_row(2).position.y, 0);
+    EXPECT_FALSE(level_row(1).visible);
+    EXPECT_EQ(UX_cursor_pos.x, 1245);
+    EXPECT_EQ(UX_cursor_pos.y, 136);
+    EXPECT_EQ(level_row(2).buttons[0].status, BUTTON_STATUS_HOVER);
+    // The same level again from there.
+    tap(KEY_ENTER);
+    ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_LEVEL; }, 5));
+    EXPECT_EQ(lp->current_level, 2);
+}
+
+// Pixels of the prompt's colour where "Press any key" is written.
+int prompt_pixels() {
+    Image img = RLT_GetFrameImage();
+    const Color *px = static_cast<const Color *>(img.data);
+    int n = 0;
+    for (int y = 436; y < 520; y++)
+        for (int x = 1023; x < 1536; x++) {
+            const Color &p = px[y * img.width + x];
+            n += p.r == 0 && p.g == 0 && p.b == 126;
+        }
+    UnloadImage(img);
+    return n;
+}
+
+// Pars summing to 1500, the last level's already better than its solution:
+// steps of 15, the first after 0.05 s, then one a frame; then the prompt
+// blinks every half second and the first key after the count leaves.
+TEST_F(Play, LastLevelWonLeadsToGameOverWhoseCountAndBlinkKeepTime) {
+    const std::size_t n = levels.size();
+    std::vector<std::uint32_t> pars(n, 1);
+    pars[0] = 1500 - static_cast<std::uint32_t>(n - 1);
+    ASSERT_GT(levels[n - 1].steps(), 1u);
+    write_savegame(pars);
+    open_level_list();
+    ASSERT_EQ(menu_level_offset, n - 1) << "all won: the last level on top";
+    tap(KEY_ENTER);
+    ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_LEVEL; }, 5));
+    // The level's pictures are another test's; its frames here only cost time.
+    RLT_SetDrawingSkipped(true);
+    driver().player.start(levels[n - 1].moves);
+    ASSERT_TRUE(run_until([] { return goal_reached; }, 20000));
+    EXPECT_TRUE(driver().player.blocked().empty());
+    ASSERT_TRUE(run_until([] { return game_status_new == GAME_STATUS_GAME_OVER; }, 3000));
+    EXPECT_EQ(game_status, GAME_STATUS_LEVEL) << "asked for, not entered yet";
+
+    RLT_SetDrawingSkipped(false);
+    // 1/64 s is exact in binary, so the timings below fall on whole frames.
+    RLT_SetFixedFrameTime(1.0f / 64.0f);
+    for (int k = 1; k <= 103; k++) {
+        if (k == 50) driver().input.tap_key(KEY_SPACE); // ignored during the count
+        ASSERT_TRUE(frame());
+        ASSERT_EQ(game_status, GAME_STATUS_GAME_OVER);
+        const std::uint32_t expected = k < 4 ? 0 : 15u * static_cast<std::uint32_t>(k - 3);
+        ASSERT_EQ(GO_current_par_display, expected) << "frame " << k;
+        if (k < 103) {
+            ASSERT_EQ(prompt_pixels(), 0) << "frame " << k;
+        }
+    }
+    EXPECT_EQ(GO_total_par, 1500u);
+    EXPECT_EQ(GO_increment_par, 15u);
+    EXPECT_GT(prompt_pixels(), 0) << "the prompt shows once the count is done";
+    // Half a second is 32 frames: hidden from frame 135, shown again from 167.
+    for (int k = 104; k <= 167; k++) {
+        ASSERT_TRUE(frame());
+        const bool visible = k < 135 || k >= 167;
+        ASSERT_EQ(prompt_pixels() > 0, visible) << "frame " << k;
+    }
+    EXPECT_EQ(game_status_new, GAME_STATUS_GAME_OVER) << "the key during the count did nothing";
+    tap(KEY_SPACE);
+    EXPECT_EQ(game_status, GAME_STATUS_MENU);
+    EXPECT_EQ(menu_current_mode, MENU_MODE_TITLE);
+}
+
+struct FailedEntryCase {
+    const char *name;
+    bool load_pack;
+    bool bad_digits;
+    const char *message;
+};
+
+// The game-over screen without a pack, or with a picture of the wrong size,
+// does not start: the menu comes back with the frame loop's message, and no
+// picture of the screen stays loaded.
+TEST_F(Play, GameOverThatCannotStartReturnsToTheMenu) {
+    const FailedEntryCase cases[] = {
+        {"no pack", false, false, "Unexpected error"},
+        {"digits of another size", true, true,
+         "Error while loading endgame\nassets.Did you modify the /assets\nfolder?"},
+    };
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(frame());
+    for (const FailedEntryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.load_pack) open_level_list_again();
+        if (c.bad_digits)
+            pvtest::write_file("assets/digits.png", pvtest::read_file("assets/sound.png"));
+        ASSERT_EQ(lp != nullptr, c.load_pack);
+        game_status_new = GAME_STATUS_GAME_OVER;
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(game_status, GAME_STATUS_NONE);
+        ASSERT_TRUE(frame());
+        EXPECT_EQ(game_status, GAME_STATUS_MENU);
+        ASSERT_TRUE(_UX_popup_enabled);
+        EXPECT_STREQ(_UX_popup_buffer, c.message);
+        EXPECT_EQ(GO_background_game_over_texture.id, 0u);
+        EXPECT_EQ(GO_digits_texture.id, 0u);
+        tap(KEY_ENTER);
+        ASSERT_FALSE(_UX_popup_enabled);
+    }
+}
+
+} // namespace
+} // namespace pvgame

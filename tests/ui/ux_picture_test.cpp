@@ -1,0 +1,73 @@
+// The one picture loader every screen uses: exact sizes, and nothing left
+// loaded when a picture of the list is refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "pv_test.h"
+#include "raylib.h"
+#include "rl_test.h"
+#include "ui/ux_picture.h"
+
+namespace {
+
+class Pictures : public testing::Test {
+  protected:
+    void SetUp() override {
+        RLT_SetFixedFrameTime(1.0f / 60.0f);
+        InitWindow(1536, 816, "pictures");
+        ASSERT_TRUE(IsWindowReady());
+        write("assets/a.png", 16, 8);
+        write("assets/b.png", 32, 4);
+        write("assets/c.png", 5, 5);
+    }
+    void TearDown() override {
+        CloseWindow();
+        RLT_SetFixedFrameTime(0);
+    }
+    static void write(const char *path, int width, int height) {
+        Image image = GenImageColor(width, height, Color{10, 20, 30, 255});
+        ExportImage(image, path);
+        UnloadImage(image);
+    }
+    pvtest::TempDir dir;
+    Texture2D a{}, b{}, c{};
+};
+
+TEST_F(Pictures, EveryPictureOfTheRightSizeIsLoaded) {
+    const UX_Picture list[] = {
+        {&a, "assets/a.png", 16, 8}, {&b, "assets/b.png", 32, 4}, {&c, "assets/c.png", 5, 5}};
+    ASSERT_TRUE(UX_load_pictures(list));
+    EXPECT_NE(a.id, 0u);
+    EXPECT_EQ(b.width, 32);
+    EXPECT_EQ(c.height, 5);
+    UX_unload_pictures(list);
+    for (const Texture2D *t : {&a, &b, &c})
+        EXPECT_EQ(t->id, 0u);
+}
+
+struct Refused {
+    const char *what;
+    int b_width, b_height;
+    bool b_missing;
+};
+
+TEST_F(Pictures, ARefusedPictureLeavesNothingOfTheListLoaded) {
+    const Refused cases[] = {
+        {"too wide", 33, 4, false}, {"too high", 32, 5, false}, {"missing", 32, 4, true}};
+    for (const Refused &r : cases) {
+        SCOPED_TRACE(r.what);
+        if (r.b_missing) std::remove("assets/b.png");
+        const UX_Picture list[] = {{&a, "assets/a.png", 16, 8},
+                                   {&b, "assets/b.png", r.b_width, r.b_height},
+                                   {&c, "assets/c.png", 5, 5}};
+        EXPECT_FALSE(UX_load_pictures(list));
+        // The one before it and the refused one are unloaded; the one after is never read.
+        EXPECT_EQ(a.id, 0u);
+        EXPECT_EQ(b.id, 0u);
+        EXPECT_EQ(c.id, 0u);
+        EXPECT_EQ(a.width, 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// plumvault-level: runs the real game, frame loop and level screen, entered
+// straight into a level of data/levels.lvp instead of through the menu.
+//
+//   plumvault-level [LEVEL]
+//
+// LEVEL is a 0-based index (0 when left out). Run it where assets/ and data/
+// are, as the game. Leaving the level for the menu ends the program.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game.h"
+#include "data/levelpack.h"
+#include "data/savegame.h"
+
+// Stands in for the menu: arriving there ends the run.
+static bool _preview_menu_enter() {
+    close_game = true;
+    return true;
+}
+static void _preview_menu_draw() {}
+static const GameScreen _preview_menu = {_preview_menu_enter, nullptr, nullptr, nullptr, nullptr,
+                                         _preview_menu_draw};
+
+int main(int argc, char **argv) {
+    const long index = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
+    game_register_screens();
+    game_screen_register(GAME_STATUS_MENU, &_preview_menu);
+    LP_trace = false;
+    if (!LP_init_levelpack("levels.lvp")) {
+        std::fprintf(stderr, "plumvault-level: data/levels.lvp is missing or not accepted\n");
+        return 1;
+    }
+    bool loaded = false;
+    SV_load(lp, &loaded);
+    if (index < 0 || index >= lp->level_count) {
+        std::fprintf(stderr, "plumvault-level: the pack holds levels 0 to %d\n",
+                     lp->level_count - 1);
+        LP_end_levelpack();
+        return 2;
+    }
+    lp->current_level = static_cast<std::uint8_t>(index);
+    if (!game_start()) {
+        LP_end_levelpack();
+        return 1;
+    }
+    game_status_new = GAME_STATUS_LEVEL;
+    while (game_frame()) {
+    }
+    game_shutdown();
+    LP_end_levelpack();
+    return 0;
+}
