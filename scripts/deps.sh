@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libmpg123-dev libstb-dev
   libgtest-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick fonts-dejavu-core
+  xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils
   python3 python3-pil python3-numpy python3-fonttools lame
 )
 

@@ -11,6 +11,7 @@
 #include "play/level_init.h"
 #include "play/marker.h"
 #include "play/solid.h"
+#include "play/undo.h"
 #include "ui/ux_buttons.h"
 #include "ui/ux_popup.h"
 
@@ -49,12 +50,14 @@ bool L_enter(void) {
     if (lp == nullptr) return false;
     if (!L_init_level(lp->current_level)) return false;
     _L_buttons_start();
+    L_undo_start();
     return true;
 }
 
 void L_leave(void) {
     if (l != nullptr) L_end_level();
     _L_buttons_free();
+    L_undo_stop();
 }
 
 void _L_reset_level(void) {
@@ -63,7 +66,11 @@ void _L_reset_level(void) {
     if (l != nullptr) L_end_level();
     // The same raw data loaded a moment ago; should it fail now, leave rather
     // than hold a screen with no level on it.
-    if (!L_init_level(lp->current_level)) game_status_new = GAME_STATUS_MENU;
+    if (!L_init_level(lp->current_level)) {
+        game_status_new = GAME_STATUS_MENU;
+        return;
+    }
+    L_undo_start();
 }
 
 // Reads the actions; false when the frame ends with them.
@@ -76,6 +83,8 @@ static bool _L_read_input(void) {
         _L_reset_level();
         return false;
     }
+    // The spare game action undoes; ignored (not queued) while anything moves.
+    if (input_is_pressed_game(INPUT_GAME_SPARE_1) && L_undo()) return false;
     if (input_is_pressed_game(INPUT_GAME_ACTION)) next_action_queued = true;
     if (input_is_down_game(INPUT_GAME_LEFT))
         next_direction_requested = -1;
@@ -131,7 +140,9 @@ bool _L_update_level_motion(void) {
 
     bool exit_reached = false;
     bool switch_gravity = false;
+    L_undo_before_player();
     solid_check_player(&exit_reached, &switch_gravity);
+    L_undo_after_player(switch_gravity);
     if (exit_reached) return true;
     if (switch_gravity) {
         gravity_dir = static_cast<std::int8_t>(-gravity_dir);

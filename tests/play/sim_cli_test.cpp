@@ -119,6 +119,17 @@ TEST_F(Sim, StepsPastTheMoveLimitAreNotBlocked) {
         << r.out.substr(0, 400);
 }
 
+// U undoes: the walk left is taken back, both from the count and the
+// player's place, and the undo is no blocked move.
+TEST_F(Sim, UndoTakesBackTheLastMove) {
+    write_pack("t.lvp", {room({}, "player 13 5\nexit none\n")});
+    const SimRun r = run_sim({"t.lvp", "0", "R L U U R"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("moves: 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("player at row 13, col 6\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("blocked"), std::string::npos) << r.out;
+}
+
 TEST_F(Sim, CutsOffALevelThatNeverRests) {
     // A beam hanging at (5, 8) pulls a barrel up into the open cell above its
     // emitter, where gravity pulls it back down: it hovers for ever.
@@ -160,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"index_not_a_number", {"t.lvp", "x", "R"}, "level index \"x\" is not a number"},
         BadInput{"negative_index", {"t.lvp", "-1", "R"}, "is not a number"},
         BadInput{"index_out_of_range", {"t.lvp", "1", "R"}, "out of range: the pack holds 1"},
-        BadInput{"bad_move", {"t.lvp", "0", "RLX"}, "moves may hold only L, R, A and spaces"},
+        BadInput{"bad_move", {"t.lvp", "0", "RLX"}, "moves may hold only L, R, A, U and spaces"},
         BadInput{"lowercase_move", {"t.lvp", "0", "r"}, "moves may hold only"}),
     [](const testing::TestParamInfo<BadInput> &info) { return std::string(info.param.what); });
 

@@ -220,8 +220,11 @@ def hud_buttons(a):
     fill(a, x0 - 2, y0 - 2, BACK_W, y0 - 1, "metal_500")
     fill(a, x0 - 2, y0 - 2, x0 - 1, BACK_H, "metal_500")
     fill(a, x0, y0, BACK_W, BACK_H, "metal_900")
-    # key hints over the two buttons: R resets, Escape leaves
-    keycap(a, x0 + 36, 229, "R")
+    # key hints over the two buttons: R resets (S beside it undoes a move),
+    # Escape leaves
+    keycap(a, x0 + 12, 229, "R")
+    keycap(a, x0 + 31, 229, "S")
+    label(a, x0 + 40, 231, "UNDO", "left", "green_dim")
     keycap(a, x0 + 108, 229, "ESC")
 
 

@@ -724,7 +724,7 @@ def help_page_1(atlas):
     keycap(img, 20, y + 13, "R")
     draw_text(img, 38, y + 16, "or", "font2", "green_dim")
     padbutton(img, 56, y + 13, "X", "cyan_500")
-    rich(img, SECTION_X, y + 2, "Stuck? *Reset* puts the level back the way it started, the move count back to zero.", SECTION_W)
+    rich(img, SECTION_X, y + 2, "Stuck? *Reset* starts the level over, and *S* (gamepad *B*) undoes your last move, back to the start.", SECTION_W)
     y += STEP
     vignette(img, 6, y, 88, 40)
     screen(img, 12, y + 6, 76, 28)
@@ -755,6 +755,9 @@ def help_page_2(atlas):
     return img
 
 
+CONTROL_ROW = 17  # eight keyboard rows fit above the mouse notes
+
+
 def help_page_3(atlas):
     img = _page("CONTROLS", 3)
     col_w = 148
@@ -762,17 +765,17 @@ def help_page_3(atlas):
     draw_text(img, 10 + col_w + 6, 24, "GAMEPAD", "font2", "amber_300")
     hline(img, 8, 34, col_w - 4, "plum_600")
     hline(img, 8 + col_w + 6, 34, col_w - 4, "plum_600")
-    keys = ((("<", ">"), "walk, choose"), (("A",), "action"), (("R",), "reset level"),
-            (("ESC",), "back, leave"), (("M",), "music, sound"), (("ENTER",), "press button"),
-            (("^", "v"), "scroll lists"))
+    keys = ((("<", ">"), "walk, choose"), (("A",), "action"), (("S",), "undo move"),
+            (("R",), "reset level"), (("ESC",), "back, leave"), (("M",), "music, sound"),
+            (("ENTER",), "press button"), (("^", "v"), "scroll lists"))
     y = 40
     for caps, text in keys:
         x = 10
         for cap in caps:
             x += keycap(img, x, y, cap) + 2
         draw_text(img, 60, y + 3, text, "font2", "green_term")
-        y += 19
-    pads = (("dpad", "walk, choose"), ("A", "action, press"), ("X", "reset level"), ("B", "back"),
+        y += CONTROL_ROW
+    pads = (("dpad", "walk, choose"), ("A", "action, press"), ("X", "reset level"), ("B", "back, undo"),
             ("START", "leave level"), ("LB", "music, sound"))
     colours = {"A": "green_term", "B": "red_500", "X": "cyan_500"}
     y = 40
@@ -786,7 +789,7 @@ def help_page_3(atlas):
         else:
             keycap(img, x0, y, cap)
         draw_text(img, x0 + 66, y + 3, text, "font2", "green_term")
-        y += 19
+        y += CONTROL_ROW
     y = 178
     hline(img, 8, y, PAGE_W - 16, "plum_600")
     rich(img, 10, y + 6, "*Mouse:* point and click any button; in the level editor, paint the grid with it.", PAGE_W - 20)

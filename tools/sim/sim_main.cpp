@@ -3,8 +3,8 @@
 //
 //   plumvault-sim FILE.lvp LEVEL MOVES [--json]
 //
-// LEVEL is a 0-based index; MOVES a string over L (step left), R (step right)
-// and A (action); spaces are ignored.
+// LEVEL is a 0-based index; MOVES a string over L (step left), R (step right),
+// A (action) and U (undo); spaces are ignored.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +104,7 @@ int main(int argc, char **argv) {
     long index = 0;
     if (!_sim_parse_index(args[1].c_str(), &index))
         return _sim_usage(("level index \"" + args[1] + "\" is not a number").c_str());
-    if (!sim_moves_valid(args[2])) return _sim_usage("moves may hold only L, R, A and spaces");
+    if (!sim_moves_valid(args[2])) return _sim_usage("moves may hold only L, R, A, U and spaces");
 
     RLT_SetHeadless(true);
     audio_set_mode(false, false);

@@ -12,7 +12,7 @@
 
 bool sim_moves_valid(const std::string &moves) {
     for (char c : moves)
-        if (c != 'L' && c != 'R' && c != 'A' && c != ' ') return false;
+        if (c != 'L' && c != 'R' && c != 'A' && c != 'U' && c != ' ') return false;
     return true;
 }
 
@@ -106,8 +106,9 @@ static void _sim_step(SimPlayer *p, int key, int index) {
     _sim_key(key, false);
 }
 
-static void _sim_action(SimPlayer *p) {
-    const int key = input_game_keyboard[INPUT_GAME_ACTION];
+// A one-frame press: the action, or undo on the spare game action.
+static void _sim_press(SimPlayer *p, int action) {
+    const int key = input_game_keyboard[action];
     _sim_key(key, true);
     _sim_frame(p);
     _sim_key(key, false);
@@ -122,7 +123,9 @@ SimResult sim_play(const std::string &moves) {
         if (c == ' ') continue;
         if (p.stopped) break;
         if (c == 'A')
-            _sim_action(&p);
+            _sim_press(&p, INPUT_GAME_ACTION);
+        else if (c == 'U')
+            _sim_press(&p, INPUT_GAME_SPARE_1);
         else
             _sim_step(&p, input_game_keyboard[c == 'L' ? INPUT_GAME_LEFT : INPUT_GAME_RIGHT],
                       index);

@@ -19,7 +19,7 @@ constexpr float SIM_FRAME_TIME = 1.0f / 60.0f;
 // Frames in a row without rest after which a run is given up.
 constexpr int SIM_RESTLESS_FRAMES = 3600;
 
-// True when every character is L, R, A or a space.
+// True when every character is L, R, A (action), U (undo) or a space.
 bool sim_moves_valid(const std::string &moves);
 // Starts level `index` of lp; false when it does not load.
 bool sim_start_level(int index);
