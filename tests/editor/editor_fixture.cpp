@@ -8,6 +8,7 @@
 
 #include "data/level.h"
 #include "data/level_text.h"
+#include "pv_test.h"
 
 namespace {
 int realloc_countdown = 0; // 0: never fail
@@ -35,14 +36,7 @@ int reallocs_failed() { return realloc_failures; }
 
 std::string room(std::initializer_list<std::pair<int, const char *>> rows,
                  const std::string &objects) {
-    std::vector<std::string> grid(15, "#..................#");
-    grid[0] = grid[14] = std::string(20, '#');
-    for (const auto &[r, text] : rows)
-        grid[r] = text;
-    std::string out = "name: \"Fixture\"\ngrid:\n";
-    for (const std::string &line : grid)
-        out += line + "\n";
-    return out + objects;
+    return pvtest::level_room({rows.begin(), rows.end()}, objects);
 }
 
 std::vector<unsigned char> raw_of(const std::string &text) {

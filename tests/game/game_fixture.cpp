@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/play_snapshot.h"
 #include "play/solid.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -106,27 +107,6 @@ void InputScript::run_due(int frame) {
     }
 }
 
-// Everything a frame of play can change, to tell a frame at rest.
-static std::vector<float> _snapshot() {
-    std::vector<float> s;
-    for (int i = 0; i < l->solids_count; i++) {
-        const Solid &o = l->solids[i];
-        s.insert(s.end(), {o.position.x, o.position.y, o.speed_y, float(o.state), float(o.on_goal),
-                           float(o.move_dir), float(o.gravity), o.target_x});
-    }
-    for (const auto &row : l->grid)
-        for (std::uint8_t cell : row)
-            s.push_back(cell);
-    for (int b = 0; b < l->gravity_beams_count; b++)
-        for (std::uint8_t lit : l->gravity_beams[b].lit)
-            s.push_back(lit);
-    s.insert(s.end(), {float(gravity_dir), float(keycard_in_inventory), float(keycard_activated),
-                       float(switch_plate_pressed), float(goal_activated), float(goal_reached),
-                       float(next_action_queued), float(l->moves),
-                       float(L_master_animation_frames_left), L_master_animation_count});
-    return s;
-}
-
 void SolutionPlayer::start(const std::string &moves) {
     moves_ = moves;
     next_ = 0;
@@ -149,7 +129,7 @@ void SolutionPlayer::on_frame(InputScript &input) {
         active_ = false;
         return;
     }
-    std::vector<float> now = _snapshot();
+    std::vector<float> now = L_play_snapshot();
     bool rest = !solid_something_no_idle() && !L_draw_master_animation_active_any() && now == last_;
     last_ = std::move(now);
     switch (phase_) {

@@ -10,6 +10,7 @@
 #include "platform/crc.h"
 #include "play/level_play.h"
 #include "play/solid.h"
+#include "pv_test.h"
 #include "rl_test.h"
 
 namespace pvplay {
@@ -33,14 +34,7 @@ namespace pvplay {
 
 std::string room(std::initializer_list<std::pair<int, const char *>> rows,
                  const std::string &objects) {
-    std::vector<std::string> grid(15, "#..................#");
-    grid[0] = grid[14] = std::string(20, '#');
-    for (const auto &[r, text] : rows)
-        grid[r] = text;
-    std::string out = "name: \"Fixture\"\ngrid:\n";
-    for (const std::string &line : grid)
-        out += line + "\n";
-    return out + objects;
+    return pvtest::level_room({rows.begin(), rows.end()}, objects);
 }
 
 static void _append_u32(std::vector<std::uint8_t> &out, std::uint32_t v) {

@@ -85,4 +85,16 @@ std::string source_path(const std::string &relative) {
     return std::string(PV_SOURCE_DIR) + "/" + relative;
 }
 
+std::string level_room(const std::vector<std::pair<int, const char *>> &rows,
+                       const std::string &objects) {
+    std::vector<std::string> grid(15, "#..................#");
+    grid[0] = grid[14] = std::string(20, '#');
+    for (const auto &[r, text] : rows)
+        grid[static_cast<std::size_t>(r)] = text;
+    std::string out = "name: \"Fixture\"\ngrid:\n";
+    for (const std::string &line : grid)
+        out += line + "\n";
+    return out + objects;
+}
+
 } // namespace pvtest

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pvtest {
@@ -35,6 +36,11 @@ void write_file(const std::string &path, const std::string &bytes);
 void write_wav(const std::string &path, int sample_rate, const std::vector<int16_t> &samples);
 // A sine tone of `ms` milliseconds.
 std::vector<int16_t> sine_samples(int sample_rate, int ms, double hz, double amplitude);
+
+// A walled 15 x 20 room in the level text form: `rows` replace grid rows by
+// number, `objects` follows the grid as it stands.
+std::string level_room(const std::vector<std::pair<int, const char *>> &rows,
+                       const std::string &objects);
 
 // Absolute path of a file in the source tree.
 std::string source_path(const std::string &relative);

@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/play_snapshot.h"
 #include "play/solid.h"
 #include "rl_test.h"
 
@@ -25,28 +26,6 @@ bool sim_start_level(int index) {
     return true;
 }
 
-// Everything a frame can change, flattened, to tell a frame in which nothing
-// changed from one in which something did.
-static std::vector<float> _sim_snapshot(void) {
-    std::vector<float> s;
-    for (int i = 0; i < l->solids_count; i++) {
-        const Solid &o = l->solids[i];
-        s.insert(s.end(), {o.position.x, o.position.y, o.speed_y, float(o.state), float(o.on_goal),
-                           float(o.move_dir), float(o.gravity), o.target_x});
-    }
-    for (const auto &row : l->grid)
-        for (std::uint8_t cell : row)
-            s.push_back(cell);
-    for (int b = 0; b < l->gravity_beams_count; b++)
-        for (std::uint8_t lit : l->gravity_beams[b].lit)
-            s.push_back(lit);
-    s.insert(s.end(), {float(gravity_dir), float(keycard_in_inventory), float(keycard_activated),
-                       float(switch_plate_pressed), float(goal_activated), float(goal_reached),
-                       float(next_action_queued), float(l->moves),
-                       float(L_master_animation_frames_left), L_master_animation_count});
-    return s;
-}
-
 struct SimPlayer {
     SimResult result;
     int frames_without_rest = 0;
@@ -57,7 +36,7 @@ static void _sim_key(int key, bool down) { RLT_PushKey(key, down); }
 
 // One frame of the level screen. Answers whether the level was at rest in it.
 static bool _sim_frame(SimPlayer *p) {
-    const std::vector<float> before = _sim_snapshot();
+    const std::vector<float> before = L_play_snapshot();
     RLT_PollInput();
     delta = SIM_FRAME_TIME;
     L_update_level();
@@ -65,7 +44,7 @@ static bool _sim_frame(SimPlayer *p) {
     p->result.frames++;
 
     const bool rest = l != nullptr && !solid_something_no_idle() &&
-                      !L_draw_master_animation_active_any() && before == _sim_snapshot();
+                      !L_draw_master_animation_active_any() && before == L_play_snapshot();
     p->frames_without_rest = rest ? 0 : p->frames_without_rest + 1;
     if (goal_reached) {
         p->result.won = true;
