@@ -219,8 +219,9 @@ TEST_F(LevelControls, TheResetAndQuitButtonsAnswerTheMouse) {
     EXPECT_EQ(game_status, GAME_STATUS_MENU);
 }
 
+// Fourteen steps right: off the ledge and on to the exit.
 TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
-    load_shipped_pack();
+    load_pack({room({{6, "######.............#"}}, "player 5 2\nexit 13 16\n")});
     enter_level(0);
     RLT_PushKey(KEY_RIGHT, true);
     for (int n = 0; !goal_reached; n++) {
@@ -236,10 +237,13 @@ TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
     EXPECT_EQ(l->moves, 14u);
 }
 
-// "Card Carrier": the keycard lies six steps to the left.
+// The keycard lies six steps to the left.
 TEST_F(LevelControls, TheCarriedKeycardShowsFromThePickUpUntilTheRestart) {
-    load_shipped_pack();
-    enter_level(5);
+    std::vector<std::pair<int, const char *>> gate;
+    for (int row = 1; row <= 13; row++)
+        gate.emplace_back(row, "#..............K...#");
+    load_pack({room(gate, "player 13 9\nkeycard 13 3\nreader 13 12\nexit 13 17\n")});
+    enter_level(0);
     const Vector2 icon{L_HUD_KEYCARD.x, L_HUD_KEYCARD.y};
     RLT_PushKey(KEY_LEFT, true);
     for (int n = 0; !keycard_in_inventory; n++) {
