@@ -1,11 +1,18 @@
 // Shipped levels played to their end through the running level screen with
 // injected keyboard and gamepad input, the quit question, the HUD buttons and
 // the carried keycard.
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game.h"
 #include "data/level.h"
+#include "data/level_text.h"
 #include "data/levelpack.h"
 #include "level_screen_fixture.h"
 #include "level_view/level_assets.h"
@@ -46,29 +53,86 @@ struct Device {
 
 class PlayThrough : public LevelScreen, public testing::WithParamInterface<Device> {
   protected:
-    void right(bool down) {
+    void push(char move, bool down) {
+        const bool left = move == 'L';
         if (GetParam().gamepad)
-            RLT_PushGamepadButton(GAMEPAD_BUTTON_LEFT_FACE_RIGHT, down);
+            RLT_PushGamepadButton(
+                left ? GAMEPAD_BUTTON_LEFT_FACE_LEFT : GAMEPAD_BUTTON_LEFT_FACE_RIGHT, down);
         else
-            RLT_PushKey(KEY_RIGHT, down);
+            RLT_PushKey(left ? KEY_LEFT : KEY_RIGHT, down);
+    }
+    // One step of the recorded solution: held until the move counts, then
+    // let go and waited out.
+    void step(char move) {
+        const std::uint32_t before = l->moves;
+        push(move, true);
+        for (int n = 0; l->moves == before; n++) {
+            ASSERT_LT(n, 120) << "the step " << move << " never starts";
+            frame();
+        }
+        push(move, false);
+        for (int n = 0; solid_something_no_idle(); n++) {
+            ASSERT_LT(n, 240) << "the step " << move << " never ends";
+            frame();
+        }
     }
 };
 
-// "First Steps": fourteen steps right to the exit.
+// The level texts the shipped pack is built from, parsed.
+std::vector<LevelText> shipped_texts() {
+    std::vector<LevelText> texts;
+    const std::filesystem::path dir = pvtest::source_path("data/levels");
+    for (const auto &file : std::filesystem::directory_iterator(dir)) {
+        if (file.path().extension() != ".txt" || file.path().filename() == "pack.txt") continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        LevelText parsed;
+        std::string error;
+        EXPECT_TRUE(L_text_parse(text.str(), &parsed, &error)) << file.path() << ": " << error;
+        texts.push_back(std::move(parsed));
+    }
+    return texts;
+}
+
+// The first level of the shipped pack won by walking alone, played to its
+// exit with its recorded solution, one step at a time.
 TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     if (GetParam().gamepad) RLT_SetGamepadConnected(true);
     load_shipped_pack();
-    enter_level(0);
-    ASSERT_STREQ(l->name, "First Steps");
-    right(true);
+    const std::vector<LevelText> texts = shipped_texts();
+    int index = -1;
+    const LevelText *level = nullptr;
+    for (int i = 0; i < lp->level_count && index < 0; i++) {
+        const LevelpackEntry &entry = lp->entries[i];
+        for (const LevelText &text : texts) {
+            if (text.raw.size() != entry.raw_len ||
+                !std::equal(text.raw.begin(), text.raw.end(), entry.raw_data))
+                continue;
+            if (!text.solution.empty() &&
+                text.solution.find_first_not_of("LR") == std::string::npos) {
+                index = i;
+                level = &text;
+            }
+            break;
+        }
+    }
+    ASSERT_GE(index, 0) << "no shipped level is won by walking alone";
+    ASSERT_LT(index + 1, lp->level_count) << "no level follows it";
+    ASSERT_EQ(static_cast<int>(level->solution.size()), level->optimal);
+
+    enter_level(index);
+    for (char move : level->solution) {
+        ASSERT_FALSE(goal_reached) << "the exit is reached early";
+        ASSERT_NO_FATAL_FAILURE(step(move));
+    }
     for (int n = 0; !goal_reached; n++) {
         ASSERT_LT(n, 600) << "the exit is never reached";
         frame();
     }
-    right(false);
     const std::uint32_t moves = l->moves;
-    EXPECT_EQ(moves, 14u);
-    EXPECT_EQ(lp->entries[0].par, moves);
+    EXPECT_EQ(moves, level->solution.size());
+    EXPECT_EQ(lp->entries[index].par, moves);
     EXPECT_EQ(goal_reached_total_par_display, moves);
 
     // The count climbs one a frame from the total without this level, with no verdict.
@@ -94,9 +158,9 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
         EXPECT_GT(shot.count(VERDICT_AREA, BLUE_VERDICT), 300); // "WELL PLAYED!", first win
     }
 
-    // 5.5 seconds after the count the screen re-enters itself with level 1.
+    // 5.5 seconds after the count the screen re-enters itself with the next level.
     int waited = 0;
-    while (lp->current_level == 0) {
+    while (lp->current_level == index) {
         ASSERT_LT(waited++, 400) << "the next level never starts";
         frame();
     }
@@ -104,8 +168,8 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     frame();
     EXPECT_EQ(game_status, GAME_STATUS_LEVEL);
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->id, 1);
-    EXPECT_STREQ(l->name, lp->entries[1].name);
+    EXPECT_EQ(l->id, index + 1);
+    EXPECT_STREQ(l->name, lp->entries[index + 1].name);
     EXPECT_FALSE(goal_reached);
     EXPECT_EQ(l->moves, 0u);
     EXPECT_NE(L_button_group, nullptr);
@@ -219,8 +283,9 @@ TEST_F(LevelControls, TheResetAndQuitButtonsAnswerTheMouse) {
     EXPECT_EQ(game_status, GAME_STATUS_MENU);
 }
 
+// Fourteen steps right: off the ledge and on to the exit.
 TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
-    load_shipped_pack();
+    load_pack({room({{6, "######.............#"}}, "player 5 2\nexit 13 16\n")});
     enter_level(0);
     RLT_PushKey(KEY_RIGHT, true);
     for (int n = 0; !goal_reached; n++) {
@@ -236,10 +301,13 @@ TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
     EXPECT_EQ(l->moves, 14u);
 }
 
-// "Card Carrier": the keycard lies six steps to the left.
+// The keycard lies six steps to the left.
 TEST_F(LevelControls, TheCarriedKeycardShowsFromThePickUpUntilTheRestart) {
-    load_shipped_pack();
-    enter_level(5);
+    std::vector<std::pair<int, const char *>> gate;
+    for (int row = 1; row <= 13; row++)
+        gate.emplace_back(row, "#..............K...#");
+    load_pack({room(gate, "player 13 9\nkeycard 13 3\nreader 13 12\nexit 13 17\n")});
+    enter_level(0);
     const Vector2 icon{L_HUD_KEYCARD.x, L_HUD_KEYCARD.y};
     RLT_PushKey(KEY_LEFT, true);
     for (int n = 0; !keycard_in_inventory; n++) {

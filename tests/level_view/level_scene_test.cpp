@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "app/game.h"
 #include "data/level.h"
@@ -28,11 +30,14 @@ Vector2 cell(int row, int col) { return {col * 48.0f + 48.0f, row * 48.0f + 48.0
 
 class Scene : public LevelScreen {};
 
-// The shipped "Press and Pass": two steps left push the barrel onto the
-// plate, and the plate gate in column 10 opens.
+// Two steps left push the barrel onto the plate, and the plate gate that
+// fills column 10 opens.
 TEST_F(Scene, AGatePlaysItsOpeningSequenceOverTheMasterAnimation) {
-    load_shipped_pack();
-    enter_level(4);
+    std::vector<std::pair<int, const char *>> gate;
+    for (int row = 1; row <= 13; row++)
+        gate.emplace_back(row, "#.........P........#");
+    load_pack({room(gate, "player 13 6\nbarrel 13 5\nplate 13 3 floor\nexit 13 14\n")});
+    enter_level(0);
     ASSERT_EQ(l->grid[1][10], CELL_FLOOR_PLATE_FULL);
     {
         Shot shot;
