@@ -114,14 +114,7 @@ void LevelScreen::frames(int n) {
 }
 
 std::string room(std::vector<std::pair<int, const char *>> rows, const std::string &objects) {
-    std::vector<std::string> grid(15, "#..................#");
-    grid[0] = grid[14] = std::string(20, '#');
-    for (const auto &[r, text] : rows)
-        grid[static_cast<size_t>(r)] = text;
-    std::string out = "name: \"Fixture\"\ngrid:\n";
-    for (const std::string &line : grid)
-        out += line + "\n";
-    return out + objects;
+    return pvtest::level_room(rows, objects);
 }
 
 // Source pictures, loaded once per test program and freed at its end.
