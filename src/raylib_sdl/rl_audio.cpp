@@ -18,6 +18,7 @@ static bool _rl_audio_ready;
 struct RlSound {
     Mix_Chunk *chunk;
     int channel; // where it last started, -1 before
+    unsigned starts;
 };
 
 static void SDLCALL _rl_music_hook(void *, Uint8 *stream, int len) {
@@ -102,7 +103,7 @@ Sound LoadSound(const char *fileName) {
         Mix_FreeChunk(chunk);
         return sound;
     }
-    sound.stream.buffer = new RlSound{chunk, -1};
+    sound.stream.buffer = new RlSound{chunk, -1, 0};
     sound.stream.sampleRate = RL_AUDIO_RATE;
     sound.stream.sampleSize = 32;
     sound.stream.channels = RL_AUDIO_CHANNELS;
@@ -134,6 +135,17 @@ void PlaySound(Sound sound) {
     } else {
         s->channel = Mix_PlayChannel(-1, s->chunk, 0);
     }
+    if (s->channel >= 0) s->starts++;
+}
+
+int RLT_GetSoundChannel(Sound sound) {
+    auto *s = static_cast<RlSound *>(sound.stream.buffer);
+    return s != nullptr ? s->channel : -1;
+}
+
+unsigned RLT_GetSoundStarts(Sound sound) {
+    auto *s = static_cast<RlSound *>(sound.stream.buffer);
+    return s != nullptr ? s->starts : 0;
 }
 
 void StopSound(Sound sound) {

@@ -82,6 +82,10 @@ void RLT_SetAudioManual(bool manual);
 void RLT_SetAudioDriver(const char *name);
 // How many sound effects are sounding right now.
 int RLT_CountPlayingSounds(void);
+// The mixer channel a sound last started on (-1 before), and how many times
+// it has started from the top.
+int RLT_GetSoundChannel(Sound sound);
+unsigned RLT_GetSoundStarts(Sound sound);
 void RLT_MixMusic(float *out, int frames);
 
 // Where the logical frame sits on the screen, in screen pixels (the window's

@@ -109,10 +109,14 @@ TEST_F(Audio, SoundsFromWavAndMp3PlayAndRestart) {
         PlaySound(s);
         EXPECT_TRUE(IsSoundPlaying(s));
         EXPECT_EQ(RLT_CountPlayingSounds(), 1);
+        int channel = RLT_GetSoundChannel(s);
+        unsigned starts = RLT_GetSoundStarts(s);
         PlaySound(s); // restarts in place rather than stacking a second copy
         PlaySound(s);
         EXPECT_TRUE(IsSoundPlaying(s));
         EXPECT_EQ(RLT_CountPlayingSounds(), 1);
+        EXPECT_EQ(RLT_GetSoundChannel(s), channel);
+        EXPECT_EQ(RLT_GetSoundStarts(s), starts + 2);
         StopSound(s);
         EXPECT_FALSE(IsSoundPlaying(s));
         EXPECT_EQ(RLT_CountPlayingSounds(), 0);
@@ -288,7 +292,11 @@ TEST_F(Audio, SeveralTracksPlayAtOnce) {
     EndDrawing();
     UpdateMusicStream(b);
     std::vector<float> only_b = mix(10);
-    EXPECT_EQ(ramp_index(only_b[0]) % 3, 0);
+    // b alone steps by 3 a sample; any of a leaking in would step by 4.
+    for (size_t i = 1; i < only_b.size(); i++) {
+        int step = (ramp_index(only_b[i]) - ramp_index(only_b[i - 1]) + 30000) % 30000;
+        EXPECT_EQ(step, 3) << i;
+    }
     EXPECT_TRUE(IsMusicStreamPlaying(a));
     EXPECT_TRUE(IsMusicStreamPlaying(b));
     UnloadMusicStream(a);

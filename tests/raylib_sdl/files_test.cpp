@@ -94,7 +94,8 @@ TEST(Files, SaveKilledMidWriteLeavesAWholeFile) {
             FAIL() << "round " << round << ": torn file of " << now.size() << " bytes";
     }
     // Both outcomes happened, so the kills did land mid-save.
-    EXPECT_GT(saw_old + saw_new, 0);
+    EXPECT_GT(saw_old, 0);
+    EXPECT_GT(saw_new, 0);
     std::printf("kills before the rename: %d, after: %d\n", saw_old, saw_new);
 }
 

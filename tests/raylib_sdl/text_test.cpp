@@ -55,8 +55,21 @@ TEST_F(Text, DefaultFontCoversPrintableAscii) {
             EXPECT_GT(ink, 0) << static_cast<char>(32 + i);
     }
     UnloadFont(f); // the built-in font survives this
-    EXPECT_EQ(GetFontDefault().glyphs, f.glyphs);
-    EXPECT_EQ(GetFontDefault().glyphCount, 95);
+    Font after = GetFontDefault();
+    ASSERT_EQ(after.glyphCount, 95);
+    EXPECT_EQ(after.glyphs['H' - 32].value, 'H');
+    EXPECT_TRUE(IsTextureValid(after.texture));
+    // It still draws: a freed atlas would leave the frame black.
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawTextEx(after, "H", {10, 10}, 20, 0, WHITE);
+    EndDrawing();
+    FrameShot shot;
+    int lit = 0;
+    for (int y = 10; y < 30; y++)
+        for (int x = 10; x < 30; x++)
+            lit += shot.at(x, y).r > 128 ? 1 : 0;
+    EXPECT_GT(lit, 10);
 }
 
 struct MeasureCase {

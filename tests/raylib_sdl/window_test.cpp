@@ -1,6 +1,7 @@
 // The frame cycle, the scripted clock, and the logical frame inside a window
 // of any size.
 #include <algorithm>
+#include <chrono>
 
 #include "layer_helpers.h"
 
@@ -16,8 +17,16 @@ TEST_F(Window, FixedClockGivesExactFrameTimes) {
     EXPECT_EQ(RLT_GetFrameCount(), start + 3);
     EXPECT_FLOAT_EQ(GetFrameTime(), 0.25f);
     EXPECT_DOUBLE_EQ(GetTime(), (start + 3) * 0.25);
-    SetTargetFPS(60); // no pacing with a scripted clock: this must not sleep
-    empty_frame();
+    // No pacing with a scripted clock: at 2 frames a second, three paced
+    // frames would take at least a second of real time.
+    SetTargetFPS(2);
+    auto wall_start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; i++)
+        empty_frame();
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    SetTargetFPS(0);
+    EXPECT_LT(wall, 0.9);
     EXPECT_FLOAT_EQ(GetFrameTime(), 0.25f);
 }
 
