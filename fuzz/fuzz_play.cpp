@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,8 @@ void check_level(const Counts &loaded) {
 
 } // namespace
 
+static std::string scratch_dir; // removed at exit
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     LP_trace = false;
     RLT_SetHeadless(true);
@@ -84,6 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // A won level records its result; keep that out of the working directory.
     char pattern[] = "/tmp/pv-fuzz-play-XXXXXX";
     if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) abort();
+    scratch_dir = pattern;
+    atexit([] { std::filesystem::remove_all(scratch_dir); });
     mkdir("data", 0755);
     return 0;
 }
