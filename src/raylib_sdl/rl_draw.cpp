@@ -72,6 +72,7 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     if (rl_core.skip_drawing) return;
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, tint.a);
+    if (rotation == 0) dst = rl_pixel_rect(dst);
     if (flip == SDL_FLIP_NONE && rotation == 0) {
         SDL_RenderCopyF(rl_core.renderer, tex, &src, &dst);
         return;
@@ -79,6 +80,12 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     SDL_FPoint center = {origin.x, origin.y};
     SDL_RenderCopyExF(rl_core.renderer, tex, &src, &dst, rotation, &center,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_FRect rl_pixel_rect(SDL_FRect r) {
+    if (!rl_core.software) return r;
+    float x0 = std::round(r.x), y0 = std::round(r.y);
+    return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
 }
 
 Color Fade(Color color, float alpha) {

@@ -17,6 +17,7 @@ static const int RL_RING_FRAMES = 8192; // about 0.19 s decoded ahead
 struct RlMusic {
     RlSource *source;
     std::vector<float> ring;        // RL_RING_FRAMES stereo frames
+    std::vector<float> fresh;       // decoded outside the lock; kept so feeding never allocates
     unsigned long long written = 0; // frames ever put into the ring (fed)
     unsigned long long read = 0;    // frames ever taken out by the mixer
     unsigned long long played = 0;  // frames mixed since PlayMusicStream
@@ -174,7 +175,9 @@ void UpdateMusicStream(Music music) {
         if (m->source_done) return;
         room = RL_RING_FRAMES - static_cast<int>(m->written - m->read);
     }
-    std::vector<float> fresh(static_cast<size_t>(room) * RL_AUDIO_CHANNELS);
+    std::vector<float> &fresh = m->fresh;
+    if (fresh.size() < static_cast<size_t>(room) * RL_AUDIO_CHANNELS)
+        fresh.resize(static_cast<size_t>(room) * RL_AUDIO_CHANNELS);
     int got = 0, empty_reads = 0;
     bool done = false;
     while (got < room && !done) {

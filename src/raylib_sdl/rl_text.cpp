@@ -97,6 +97,7 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
             SDL_FRect dst = {position.x + x + font.glyphs[i].offsetX * scale,
                              position.y + y + font.glyphs[i].offsetY * scale, rec.width * scale,
                              rec.height * scale};
+            dst = rl_pixel_rect(dst);
             if (!rl_core.skip_drawing) SDL_RenderCopyF(rl_core.renderer, atlas, &src, &dst);
         }
         x += _rl_glyph_advance(font, i) * scale + spacing;

@@ -2,11 +2,31 @@
 // test itself (RLT_MixMusic), so every frame of output can be checked.
 #include "layer_helpers.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <thread>
 #include <vector>
+
+// Counts the program's heap allocations, so a test can tell that a path
+// runs without any.
+static std::atomic<long> g_news{0};
+
+// GCC pairs the inlined free with std::allocator's new and warns, though both
+// sides are replaced here together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void *operator new(std::size_t size) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -162,6 +182,24 @@ TEST_F(Audio, MusicNotFedHoldsItsPlaceAndResumesFromIt) {
     EXPECT_EQ(ramp_index(resumed[0]), next);
     EXPECT_EQ(ramp_index(resumed[499]), next + 499);
     EXPECT_GT(RLT_GetMusicFramesFed(m), fed);
+    UnloadMusicStream(m);
+}
+
+TEST_F(Audio, FeedingMusicReusesItsBufferFrameAfterFrame) {
+    Music m = LoadMusicStream("assets/ramp.wav");
+    ASSERT_TRUE(IsMusicValid(m));
+    PlayMusicStream(m);
+    std::vector<float> out(2000);
+    UpdateMusicStream(m); // the first feed may size the buffer
+    long before = g_news.load();
+    int next = 0;
+    for (int f = 0; f < 40; f++) { // wraps the looping track at least once
+        RLT_MixMusic(out.data(), 1000);
+        ASSERT_EQ(ramp_index(out[0]), next % RAMP_FRAMES);
+        next += 1000;
+        UpdateMusicStream(m);
+    }
+    EXPECT_EQ(g_news.load(), before);
     UnloadMusicStream(m);
 }
 

@@ -320,3 +320,32 @@ TEST(Colors, FadeScalesAlphaOnly) {
 }
 
 } // namespace
+
+// A quad at a fractional place covers the pixels whose centres it covers, as
+// on a GPU: the software renderer alone would truncate it up to a pixel left
+// and up.
+TEST_F(DrawQuad, FractionalPlacesCoverThePixelsWhoseCentresTheyCover) {
+    struct Case {
+        float x, y;
+        int first_x, first_y; // first covered pixel; the quad is 40 x 20
+    };
+    const Case cases[] = {
+        {500.6f, 400.6f, 501, 401}, {500.4f, 400.4f, 500, 400}, {500.0f, 400.7f, 500, 401}};
+    Texture2D tex = make_test_texture();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x);
+        BeginDrawing();
+        ClearBackground(BACKGROUND);
+        DrawTexturePro(tex, Rectangle{0, 0, 4, 2}, Rectangle{c.x, c.y, 40, 20}, Vector2{0, 0}, 0,
+                       WHITE);
+        EndDrawing();
+        FrameShot shot;
+        EXPECT_TRUE(color_near(shot.at(c.first_x, c.first_y), PX[0][0], 0));
+        EXPECT_TRUE(color_near(shot.at(c.first_x - 1, c.first_y), BACKGROUND, 0));
+        EXPECT_TRUE(color_near(shot.at(c.first_x, c.first_y - 1), BACKGROUND, 0));
+        EXPECT_TRUE(color_near(shot.at(c.first_x + 39, c.first_y + 19), PX[1][3], 0));
+        EXPECT_TRUE(color_near(shot.at(c.first_x + 40, c.first_y + 19), BACKGROUND, 0));
+        EXPECT_TRUE(color_near(shot.at(c.first_x + 39, c.first_y + 20), BACKGROUND, 0));
+    }
+    UnloadTexture(tex);
+}
