@@ -13,6 +13,7 @@
 #include "editor/editor_draw.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
+#include "ui/ux_buttons.h"
 #include "ui/ux_draw.h"
 #include "ui/ux_picture.h"
 #include "ui/ux_popup.h"
@@ -164,22 +165,9 @@ void _LE_free_frames() {
     _LE_free_rect(LE_background_2);
 }
 
-// A copy of text cut from its end, ending in "...", until it fits the width.
-char *_LE_shortened(const char *text) {
-    char *copy = strdup(text ? text : "");
-    if (!copy) return nullptr;
-    std::size_t n = std::strlen(copy);
-    while (MeasureTextEx(font2, copy, LE_NAME_SIZE, 0).x > LE_NAME_MAX_WIDTH && n > 0) {
-        copy[n] = '\0';
-        if (n > 2) std::memcpy(copy + n - 3, "...", 3);
-        n--;
-    }
-    return copy;
-}
-
 void _LE_replace(char *&display, const char *text) {
-    std::free(display);
-    display = _LE_shortened(text);
+    delete[] display;
+    display = UX_shorten_text_sized(text, LE_NAME_SIZE, LE_NAME_MAX_WIDTH);
 }
 
 void _LE_draw_sprite(const Rectangle *frame, float x, float y, Color tint, bool flipped = false) {
@@ -305,7 +293,7 @@ void LE_draw_end() {
     _LE_free_frames();
     for (char **name :
          {&LE_levelpack_name_display, &LE_levelpack_author_display, &LE_level_name_display}) {
-        std::free(*name);
+        delete[] * name;
         *name = nullptr;
     }
 }

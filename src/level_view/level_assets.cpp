@@ -7,6 +7,7 @@
 #include "level_view/level_scene.h"
 #include "level_view/master_animation.h"
 #include "ui/ux_assets.h"
+#include "ui/ux_buttons.h"
 #include "ui/ux_picture.h"
 
 Texture2D L_spr_texture;
@@ -196,17 +197,7 @@ static void _L_free_all_frames(void) {
 }
 
 char *_L_shorten_text(const char *text, float font_size, float max_width) {
-    size_t n = std::strlen(text);
-    char *copy = new char[n + 1];
-    std::memcpy(copy, text, n + 1);
-    // The first pass only turns the last three characters into "..."; each
-    // further pass drops one more character before them.
-    while (n > 0 && MeasureTextEx(font2, copy, font_size, 0.0f).x > max_width) {
-        copy[n] = '\0';
-        if (n > 2) std::memset(copy + n - 3, '.', 3);
-        n--;
-    }
-    return copy;
+    return UX_shorten_text_sized(text, font_size, max_width);
 }
 
 bool L_draw_init(void) {

@@ -47,17 +47,21 @@ static char *_UX_copy_text(const char *text) {
 }
 
 char *UX_shorten_text(const char *text, float max_width) {
+    return UX_shorten_text_sized(text, _UX_TITLE_FONT_SIZE, max_width);
+}
+
+char *UX_shorten_text_sized(const char *text, float font_size, float max_width) {
     if (text == nullptr) return nullptr;
     char *copy = _UX_copy_text(text);
     // The first cut only turns the last three characters into "...", every
     // further one drops one more character before them.
     std::size_t n = std::strlen(copy);
-    float width = MeasureTextEx(font2, copy, _UX_TITLE_FONT_SIZE, 0).x;
+    float width = MeasureTextEx(font2, copy, font_size, 0).x;
     while (width > max_width && copy[0] != '\0') {
         copy[n] = '\0';
         if (n > 2) std::memset(copy + n - 3, '.', 3);
         n--;
-        width = MeasureTextEx(font2, copy, _UX_TITLE_FONT_SIZE, 0).x;
+        width = MeasureTextEx(font2, copy, font_size, 0).x;
     }
     return copy;
 }

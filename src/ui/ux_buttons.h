@@ -139,3 +139,5 @@ void _UX_button_groups_free_rec(ButtonGroup *group);
 // ending in "..." when cut (null for null). Owned by the caller, who releases
 // it with delete[], as the tree releases its own texts.
 char *UX_shorten_text(const char *text, float max_width);
+// The same at another size of font2 (the HUD's and the editor's names).
+char *UX_shorten_text_sized(const char *text, float font_size, float max_width);

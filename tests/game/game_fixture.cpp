@@ -39,36 +39,18 @@ static std::string _value_after(const std::string &line, const std::string &key)
     return v;
 }
 
-static LevelSolution _read_level(const fs::path &path) {
-    LevelSolution s;
-    s.file = path.filename().string();
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (std::string v = _value_after(line, "solution:"); !v.empty()) s.moves = v;
-        if (std::string v = _value_after(line, "name:"); v.size() >= 2) {
-            s.name = v.substr(1, v.size() - 2);
-        }
-    }
-    return s;
-}
-
 std::vector<LevelSolution> read_solutions() {
-    const fs::path dir = "data/levels";
-    std::vector<fs::path> files;
-    if (fs::exists(dir / "pack.txt")) {
-        std::ifstream in(dir / "pack.txt");
-        std::string line;
-        while (std::getline(in, line))
-            if (std::string v = _value_after(line, "level:"); !v.empty()) files.push_back(dir / v);
-    } else {
-        for (const auto &entry : fs::directory_iterator(dir))
-            if (entry.path().extension() == ".txt") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-    }
     std::vector<LevelSolution> out;
-    for (const fs::path &f : files)
-        out.push_back(_read_level(f));
+    for (const pvtest::ShippedLevel &level : pvtest::shipped_levels()) {
+        LevelSolution s{level.file, "", level.level.solution};
+        std::istringstream in(level.text);
+        for (std::string line; std::getline(in, line);) {
+            if (std::string v = _value_after(line, "name:"); v.size() >= 2) {
+                s.name = v.substr(1, v.size() - 2);
+            }
+        }
+        out.push_back(std::move(s));
+    }
     return out;
 }
 

@@ -29,8 +29,7 @@ struct LevelSolution {
     std::uint32_t steps() const;
 };
 
-// The solutions of the shipped levels in pack order (data/levels/pack.txt, or
-// every *.txt in name order without it), read from the working directory.
+// The solutions of the shipped levels in pack order (data/levels/pack.txt).
 std::vector<LevelSolution> read_solutions();
 
 // Input events scheduled for coming frames. Whatever is pushed in a frame's

@@ -3,9 +3,6 @@
 // the carried keycard.
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,16 +78,9 @@ class PlayThrough : public LevelScreen, public testing::WithParamInterface<Devic
 // The level texts the shipped pack is built from, parsed.
 std::vector<LevelText> shipped_texts() {
     std::vector<LevelText> texts;
-    const std::filesystem::path dir = pvtest::source_path("data/levels");
-    for (const auto &file : std::filesystem::directory_iterator(dir)) {
-        if (file.path().extension() != ".txt" || file.path().filename() == "pack.txt") continue;
-        std::ifstream in(file.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        LevelText parsed;
-        std::string error;
-        EXPECT_TRUE(L_text_parse(text.str(), &parsed, &error)) << file.path() << ": " << error;
-        texts.push_back(std::move(parsed));
+    for (const pvtest::ShippedLevel &s : pvtest::shipped_levels()) {
+        EXPECT_TRUE(s.parsed) << s.file;
+        texts.push_back(s.level);
     }
     return texts;
 }

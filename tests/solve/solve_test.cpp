@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -151,23 +150,8 @@ struct Shipped {
 
 std::vector<Shipped> shipped_levels() {
     std::vector<Shipped> levels;
-    std::ifstream pack(pvtest::source_path("data/levels/pack.txt"));
-    std::string line;
-    const std::regex level_line(R"(^level:\s*(\S+)\s*$)");
-    std::smatch m;
-    while (std::getline(pack, line)) {
-        if (!std::regex_match(line, m, level_line)) continue;
-        Shipped s{static_cast<int>(levels.size()), m[1], "", -1, {}};
-        LevelText text;
-        std::string error;
-        if (L_text_parse(pvtest::read_file(pvtest::source_path("data/levels/" + s.file)), &text,
-                         &error)) {
-            s.solution = text.solution;
-            s.optimal = text.optimal;
-            s.raw = text.raw;
-        }
-        levels.push_back(s);
-    }
+    for (const pvtest::ShippedLevel &s : pvtest::shipped_levels())
+        levels.push_back({s.index, s.file, s.level.solution, s.level.optimal, s.level.raw});
     return levels;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -95,6 +96,22 @@ std::string level_room(const std::vector<std::pair<int, const char *>> &rows,
     for (const std::string &line : grid)
         out += line + "\n";
     return out + objects;
+}
+
+std::vector<ShippedLevel> shipped_levels() {
+    std::vector<ShippedLevel> levels;
+    std::ifstream pack(source_path("data/levels/pack.txt"));
+    const std::regex level_line(R"(^level:\s*(\S+)\s*$)");
+    std::smatch m;
+    for (std::string line; std::getline(pack, line);) {
+        if (!std::regex_match(line, m, level_line)) continue;
+        ShippedLevel s{static_cast<int>(levels.size()), m[1], "", false, {}};
+        s.text = read_file(source_path("data/levels/" + s.file));
+        std::string error;
+        s.parsed = L_text_parse(s.text, &s.level, &error);
+        levels.push_back(std::move(s));
+    }
+    return levels;
 }
 
 } // namespace pvtest

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/level_text.h"
+
 namespace pvtest {
 
 // Creates a fresh temporary directory, makes it the working directory for the
@@ -41,6 +43,18 @@ std::vector<int16_t> sine_samples(int sample_rate, int ms, double hz, double amp
 // number, `objects` follows the grid as it stands.
 std::string level_room(const std::vector<std::pair<int, const char *>> &rows,
                        const std::string &objects);
+
+// One level of the shipped pack's sources: its file in data/levels/, its
+// text, and the text parsed (parsed is false when it does not parse).
+struct ShippedLevel {
+    int index;
+    std::string file;
+    std::string text;
+    bool parsed;
+    LevelText level;
+};
+// The shipped pack's level sources in the order data/levels/pack.txt lists them.
+std::vector<ShippedLevel> shipped_levels();
 
 // Absolute path of a file in the source tree.
 std::string source_path(const std::string &relative);
