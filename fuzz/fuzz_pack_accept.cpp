@@ -28,6 +28,7 @@
 #include "data/catalogue.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/crc.h"
 #include "play/level_init.h"
@@ -163,7 +164,8 @@ void check_start(uint8_t index, const LevelpackEntry &e) {
     // The play state of a fresh start.
     if (gravity_dir != 1 || gravity_switched || switch_plate_pressed || keycard_in_inventory ||
         keycard_activated || goal_activated || goal_reached || goal_reached_new_record ||
-        next_action_queued || !goal_reached_blink_visible || goal_reached_blink_ttl != 0.5f)
+        next_action_queued || !goal_reached_blink_visible || goal_reached_blink_ttl != 0.5f ||
+        L_master_animation_type != MASTER_ANIMATION_NONE)
         abort();
 }
 
@@ -181,13 +183,16 @@ void check_frame(const RawLevel &r) {
     }
 }
 
-// Plays a few frames of the level screen with nothing pressed.
+// Plays a few frames of the level screen with nothing pressed, its animations
+// counted down as its drawing does (solids stand still while one runs).
 void play_frames(const LevelpackEntry &e) {
     const RawLevel r = read_raw(e.raw_data);
+    L_draw_master_animation_clear();
     for (int f = 0; f < FRAMES_PER_LEVEL && l != nullptr; f++) {
         RLT_PollInput();
         delta = FRAME_TIME;
         L_update_level();
+        _L_draw_master_animation_update();
         check_frame(r);
     }
 }
