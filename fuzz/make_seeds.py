@@ -83,6 +83,8 @@ def main():
     write("savegame_match", "all_won", match_seed(both, savegame(name, seal(both), [40, 25])))
     # The savegame of the pack as shipped, laid over a shorter pack: refused.
     write("savegame_match", "other_pack", match_seed(three, savegame(name, zlib.crc32(b"x"), [3] * 3)))
+    # Right pack, one level too many: refused, and nothing written past the pack's levels.
+    write("savegame_match", "more_levels", match_seed(three, savegame(name, seal(three), [5, 6, 7, 8])))
     # One byte short: not a savegame at all, ignored.
     write("savegame_match", "truncated", match_seed(both, savegame(name, seal(both), [7, 0])[:-1]))
     write("savegame_match", "no_savegame", match_seed(pick(4), b""))
