@@ -18,16 +18,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "app/game.h"
 #include "data/catalogue.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "fuzz_scratch.h"
 #include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/crc.h"
@@ -197,13 +195,6 @@ void play_frames(const LevelpackEntry &e) {
     }
 }
 
-bool write_file(const char *path, const std::vector<uint8_t> &bytes) {
-    FILE *f = fopen(path, "wb");
-    if (!f) return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
-}
-
 // Whether the pack reads and every level of it loads, judged apart from the
 // acceptance step.
 bool loads_whole(const std::vector<uint8_t> &file, Levelpack **pack) {
@@ -235,28 +226,20 @@ void check_catalogue(bool accepted, const Levelpack *pack, uint32_t crc) {
 
 } // namespace
 
-static std::string scratch_dir; // removed at exit
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     LP_trace = false;
     RLT_SetHeadless(true);
     audio_set_mode(false, false);
     // The catalogue lists what it finds on standard output; libFuzzer reports on standard error.
     if (freopen("/dev/null", "w", stdout) == nullptr) abort();
-    char pattern[] = "/tmp/pv-fuzz-pack-accept-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) abort();
-    scratch_dir = pattern;
-    atexit([] { std::filesystem::remove_all(scratch_dir); });
-    mkdir("data", 0755);
+    FZ_enter_scratch_dir("pack-accept");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::vector<uint8_t> file = FZ_sealed(data, size);
     const uint32_t crc = CRC32(data, size);
-    std::vector<uint8_t> file(data, data + size);
-    for (int i = 0; i < 4; i++)
-        file.push_back(uint8_t(crc >> (8 * i)));
-    if (!write_file(PACK_PATH, file)) abort();
+    if (!FZ_write_file(PACK_PATH, file.data(), file.size())) abort();
 
     // Any other expected seal refuses the pack before its levels are looked at.
     LP_expected_checksum = ~crc;

@@ -10,14 +10,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "fuzz_scratch.h"
 #include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -79,18 +77,12 @@ void check_level(const Counts &loaded) {
 
 } // namespace
 
-static std::string scratch_dir; // removed at exit
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     LP_trace = false;
     RLT_SetHeadless(true);
     audio_set_mode(false, false);
     // A won level records its result; keep that out of the working directory.
-    char pattern[] = "/tmp/pv-fuzz-play-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) abort();
-    scratch_dir = pattern;
-    atexit([] { std::filesystem::remove_all(scratch_dir); });
-    mkdir("data", 0755);
+    FZ_enter_scratch_dir("play");
     return 0;
 }
 

@@ -16,15 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "data/catalogue.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
+#include "fuzz_scratch.h"
 #include "platform/crc.h"
 
 namespace {
@@ -64,13 +62,6 @@ Save read_save(const uint8_t *data, size_t size) {
     return s;
 }
 
-bool write_file(const char *path, const uint8_t *bytes, size_t size) {
-    FILE *f = fopen(path, "wb");
-    if (!f) return false;
-    const bool ok = fwrite(bytes, 1, size, f) == size;
-    return fclose(f) == 0 && ok;
-}
-
 // The pack into lp as the menu loads it; false when not even the plain reader takes it.
 bool load_pack(bool *accepted) {
     LevelpackPreview *rows = nullptr;
@@ -106,17 +97,11 @@ void load_and_check(const Save &save) {
 
 } // namespace
 
-static std::string scratch_dir; // removed at exit
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     LP_trace = false;
     // The catalogue lists what it finds on standard output; libFuzzer reports on standard error.
     if (freopen("/dev/null", "w", stdout) == nullptr) abort();
-    char pattern[] = "/tmp/pv-fuzz-savegame-match-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) abort();
-    scratch_dir = pattern;
-    atexit([] { std::filesystem::remove_all(scratch_dir); });
-    mkdir("data", 0755);
+    FZ_enter_scratch_dir("savegame-match");
     return 0;
 }
 
@@ -128,12 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t *save_bytes = body + pack_len;
     const size_t save_len = size - 2 - pack_len;
 
+    const std::vector<uint8_t> pack = FZ_sealed(body, pack_len);
     const uint32_t crc = CRC32(body, pack_len);
-    std::vector<uint8_t> pack(body, body + pack_len);
-    for (int i = 0; i < 4; i++)
-        pack.push_back(uint8_t(crc >> (8 * i)));
-    if (!write_file(PACK_PATH, pack.data(), pack.size()) ||
-        !write_file(SAVE_PATH, save_bytes, save_len))
+    if (!FZ_write_file(PACK_PATH, pack.data(), pack.size()) ||
+        !FZ_write_file(SAVE_PATH, save_bytes, save_len))
         abort();
     LP_expected_checksum = crc;
 
