@@ -25,6 +25,7 @@
 #include "data/catalogue.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "fuzz_level_checks.h"
 #include "fuzz_scratch.h"
 #include "level_view/master_animation.h"
 #include "platform/audio.h"
@@ -42,8 +43,6 @@ const char *const PACK_PATH = "data/levels.lvp";
 constexpr int FRAMES_PER_LEVEL = 30; // half a second: long enough for solids to start falling
 constexpr float FRAME_TIME = 1.0f / 60.0f;
 
-bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 bool same_text(const char *a, const char *b) {
     return a != nullptr && b != nullptr && strcmp(a, b) == 0;
 }
@@ -52,14 +51,6 @@ bool same_text(const char *a, const char *b) {
 bool on_cell(Vector2 p, int row, int col) {
     const Vector2 want = L_cell_to_position(row, col);
     return p.x == want.x && p.y == want.y;
-}
-
-// Inside the grid, a cell's width of slack either way for a step under way.
-bool inside_grid(Vector2 p) {
-    const float lo = LEVEL_ORIGIN - LEVEL_CELL_SIZE;
-    const float hi_x = LEVEL_ORIGIN + LEVEL_COLS * LEVEL_CELL_SIZE;
-    const float hi_y = LEVEL_ORIGIN + LEVEL_ROWS * LEVEL_CELL_SIZE;
-    return p.x >= lo && p.y >= lo && p.x <= hi_x && p.y <= hi_y;
 }
 
 // What a level's raw bytes hold, read here without the game's loader. Only
@@ -175,8 +166,9 @@ void check_frame(const RawLevel &r) {
         abort();
     for (int i = 0; i < l->solids_count; i++) {
         const Solid &s = l->solids[i];
-        if (!finite(s.position) || !std::isfinite(s.speed_y) || !std::isfinite(s.target_x)) abort();
-        if (!inside_grid(s.position)) abort();
+        if (!FZ_finite(s.position) || !std::isfinite(s.speed_y) || !std::isfinite(s.target_x))
+            abort();
+        if (!FZ_inside_grid(s.position)) abort();
         if (s.gravity != 1 && s.gravity != -1) abort();
     }
 }
