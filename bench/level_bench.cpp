@@ -33,7 +33,7 @@ struct WindowCase {
 // 1:1, and three quarters of the size as on a smaller desktop.
 constexpr WindowCase WINDOWS[] = {{"1:1", 1536, 816}, {"scaled", 1152, 612}};
 constexpr int LOGICAL_W = 1536, LOGICAL_H = 816;
-constexpr int WARM_FRAMES = 30;
+constexpr int WARM_FRAMES = 8;
 
 struct Path {
     SDL_Texture *layer_target = nullptr; // where the layer drew (nullptr: the window)
@@ -129,7 +129,7 @@ void print_counts(const char *who, const std::array<std::uint64_t, sdlrec::CALL_
 // it and the drawing calls the floor replays; prints the calls per frame.
 bool record_path(int which) {
     set_window(which);
-    constexpr int FRAMES = 10;
+    constexpr int FRAMES = 4;
     sdlrec::start();
     for (int i = 0; i < FRAMES - 1; i++)
         level_frame();
@@ -163,12 +163,9 @@ bool record_path(int which) {
 
 } // namespace
 
-BENCHMARK(BM_LevelSideBySide)
-    ->Arg(0)
-    ->Arg(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+// For figures to quote: --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true, and read the medians.
+BENCHMARK(BM_LevelSideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     // --window: a real window with the renderer SDL picks for the display
