@@ -18,6 +18,12 @@ void PrintTo(const RendererCase &c, std::ostream *os) { *os << c.name; }
 class FramePath : public testing::TestWithParam<RendererCase> {
   protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's GL drivers trip AddressSanitizer inside LLVM (memory freed
+        // with the wrong call) and abort the whole program: the GPU cases run
+        // in the plain build only.
+        if (GetParam().driver != nullptr) GTEST_SKIP() << "GL driver under AddressSanitizer";
+#endif
         RLT_SetHeadlessRenderer(GetParam().driver);
         RLT_SetFixedFrameTime(1.0f / 60.0f);
         InitWindow(LOGICAL_W, LOGICAL_H, "frame path test");
