@@ -13,6 +13,7 @@
 #include "data/levelpack.h"
 #include "game_fixture.h"
 #include "platform/audio.h"
+#include "platform/crc.h"
 #include "raylib.h"
 #include "rl_test.h"
 #include "ui/ux_assets.h"
@@ -73,17 +74,84 @@ const char *asset_message(uint8_t screen) {
     }
 }
 
-// The runs below use stand-ins for the shipped sounds and music: short tones
-// (the layer tells a WAV by its header, whatever its name). The game starts
-// many times, and decoding the real music each time would cost seconds.
+// The runs below use stand-ins for the shipped files: pictures of the
+// shipped sizes stored without compression (the layer decodes them at once),
+// short tones for sounds and music (the layer tells a WAV by its header,
+// whatever its name), the fonts themselves. The game starts many times, and
+// decoding the real pictures and music each time would cost seconds.
 // Each file also has a wrong-sized form: a picture one pixel wider, any other
 // file cut short after its first bytes, as an interrupted copy leaves it.
 struct StandIn {
     std::string whole, wrong_size;
 };
 
+void put_be32(std::string &out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+void put_chunk(std::string &out, const char *type, const std::string &data) {
+    put_be32(out, static_cast<uint32_t>(data.size()));
+    const std::string typed = type + data;
+    out += typed;
+    put_be32(out, CRC32(reinterpret_cast<const uint8_t *>(typed.data()), typed.size()));
+}
+
+// An opaque grey RGBA picture: rows without a filter, in stored deflate blocks.
+std::string plain_png(int width, int height) {
+    std::string rows;
+    for (int y = 0; y < height; y++) {
+        rows.push_back(0);
+        for (int x = 0; x < width; x++)
+            rows.append("\x80\x80\x80\xff", 4);
+    }
+    std::string z = "\x78\x01";
+    constexpr size_t kBlock = 65535;
+    for (size_t at = 0; at < rows.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, rows.size() - at);
+        z.push_back(at + n == rows.size() ? 1 : 0);
+        for (uint16_t v : {static_cast<uint16_t>(n), static_cast<uint16_t>(~n)}) {
+            z.push_back(static_cast<char>(v & 0xff));
+            z.push_back(static_cast<char>(v >> 8));
+        }
+        z.append(rows, at, n);
+    }
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : rows) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    put_be32(z, b << 16 | a);
+    std::string ihdr;
+    put_be32(ihdr, static_cast<uint32_t>(width));
+    put_be32(ihdr, static_cast<uint32_t>(height));
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    put_chunk(png, "IHDR", ihdr);
+    put_chunk(png, "IDAT", z);
+    put_chunk(png, "IEND", "");
+    return png;
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> png_size(const std::string &png) {
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; i++)
+            v = v << 8 | static_cast<unsigned char>(png.at(at + i));
+        return static_cast<int>(v);
+    };
+    return {be32(16), be32(20)};
+}
+
 StandIn make_stand_in(const std::string &path) {
     StandIn s;
+    if (ends_with(path, ".png")) {
+        const auto [width, height] = png_size(pvtest::read_file(path));
+        s.whole = plain_png(width, height);
+        s.wrong_size = plain_png(width + 1, height);
+        return s;
+    }
     if (ends_with(path, ".wav") || ends_with(path, ".mp3")) {
         pvtest::write_wav("stand_in.wav", 22050, pvtest::sine_samples(22050, 20, 440.0, 8000));
         s.whole = pvtest::read_file("stand_in.wav");
@@ -91,23 +159,7 @@ StandIn make_stand_in(const std::string &path) {
     } else {
         s.whole = pvtest::read_file(path);
     }
-    if (!ends_with(path, ".png")) {
-        s.wrong_size = s.whole.substr(0, 12);
-        return s;
-    }
-    // Pictures of one size share their wrong-sized form.
-    static std::map<std::pair<int, int>, std::string> wider;
-    Image shipped = LoadImage(path.c_str());
-    std::string &bytes = wider[{shipped.width, shipped.height}];
-    if (bytes.empty()) {
-        Image image = GenImageColor(shipped.width + 1, shipped.height, RED);
-        ExportImage(image, "stand_in.png");
-        UnloadImage(image);
-        bytes = pvtest::read_file("stand_in.png");
-        fs::remove("stand_in.png");
-    }
-    UnloadImage(shipped);
-    s.wrong_size = bytes;
+    s.wrong_size = s.whole.substr(0, 12);
     return s;
 }
 
@@ -171,9 +223,9 @@ class AssetFaults : public Game {
         Game::TearDown();
     }
 
-    // What the game reads, learnt once per test program: a run through
-    // start-up (with the intro) and into every screen, noting which files
-    // each phase reads, and a stand-in for each file.
+    // What the game reads, learnt once per test program: every shipped file
+    // replaced by its stand-in, then a run through start-up (with the intro)
+    // and into every screen, noting which files each phase reads.
     struct Discovery {
         std::vector<AssetLoad> loads;
         std::map<std::string, StandIn> stand_ins;
@@ -182,6 +234,11 @@ class AssetFaults : public Game {
     static const Discovery &discovery() {
         static Discovery d;
         if (!d.loads.empty()) return d;
+        for (const fs::directory_entry &e : fs::directory_iterator("assets")) {
+            const std::string path = "assets/" + e.path().filename().string();
+            const StandIn &made = d.stand_ins.emplace(path, make_stand_in(path)).first->second;
+            pvtest::write_file(path, made.whole);
+        }
         Recorder r;
         RLT_SetFileReadHook(record_load, &r);
         // Nobody looks at these frames, and the intro is short at 4 frames a second.
@@ -198,21 +255,21 @@ class AssetFaults : public Game {
             r.phase = screen;
             game_status_new = screen;
             EXPECT_TRUE(game_frame());
-            EXPECT_EQ(game_status, screen) << "the shipped files start every screen";
+            EXPECT_EQ(game_status, screen) << "the stand-ins start every screen";
         }
         RLT_SetFileReadHook(nullptr, nullptr);
         RLT_SetDrawingSkipped(false);
         release_game_state();
         game_shutdown();
-        // Every shipped file is read somewhere, so no screen was missed.
-        for (const fs::directory_entry &e : fs::directory_iterator("assets")) {
-            const std::string path = "assets/" + e.path().filename().string();
+        // Every shipped file is read somewhere, so no screen was missed; and
+        // the game reads nothing that is not shipped.
+        for (const auto &[path, made] : d.stand_ins) {
             EXPECT_TRUE(std::any_of(r.loads.begin(), r.loads.end(),
                                     [&](const AssetLoad &l) { return l.path == path; }))
                 << path << " is shipped but was never read";
         }
         for (const AssetLoad &l : r.loads)
-            d.stand_ins.emplace(l.path, make_stand_in(l.path));
+            EXPECT_TRUE(d.stand_ins.count(l.path)) << l.path << " is read but not shipped";
         d.loads = std::move(r.loads);
         return d;
     }

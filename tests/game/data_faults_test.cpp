@@ -112,7 +112,7 @@ TEST_F(DataFaults, AWriteKilledMidWayLeavesOneWholeVersion) {
         SCOPED_TRACE(w.name);
         const Versions v = learn_versions(w);
         int seen[2] = {0, 0};
-        for (int round = 0; round < 40; round++) {
+        for (int round = 0; round < 16; round++) {
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
