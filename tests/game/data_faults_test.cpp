@@ -103,36 +103,42 @@ class DataFaults : public Game {
     }
 };
 
-// A writer killed at any moment, here while it writes the two versions in
-// turn as fast as it can, leaves one whole version: never a mix, a stub or no
-// file. The kills land all over the writes: both versions are seen.
-TEST_F(DataFaults, AWriteKilledMidWayLeavesOneWholeVersion) {
+// A writer killed at any moment leaves the old file or the new one, whole:
+// never a mix, a stub or no file. Each round the child writes the version the
+// file does not hold, then the two in turn, until it is killed; the kills
+// land before and after its first write, so both outcomes are seen.
+TEST_F(DataFaults, AWriteKilledMidWayLeavesTheOldOrTheNewFile) {
     std::mt19937 rng(20261216);
     for (const Writer &w : kWriters) {
         SCOPED_TRACE(w.name);
         const Versions v = learn_versions(w);
-        int seen[2] = {0, 0};
-        for (int round = 0; round < 16; round++) {
+        int held = 0; // the version on disk
+        int kept = 0, replaced = 0;
+        // At least a dozen kills, and more (up to four dozen) until both
+        // outcomes have been seen.
+        for (int round = 0; round < 48 && (round < 12 || kept == 0 || replaced == 0); round++) {
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                for (int i = 1;; i++)
-                    w.write(i % 2);
+                for (int version = 1 - held;; version = 1 - version)
+                    w.write(version);
             }
             usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(rng));
             kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
             const std::string now = pvtest::read_file(w.path);
-            if (now == v.bytes[0])
-                seen[0]++;
-            else if (now == v.bytes[1])
-                seen[1]++;
-            else
+            if (now == v.bytes[held]) {
+                kept++;
+            } else if (now == v.bytes[1 - held]) {
+                replaced++;
+                held = 1 - held;
+            } else {
                 FAIL() << "round " << round << ": a torn file of " << now.size() << " bytes";
+            }
         }
-        EXPECT_GT(seen[0], 0);
-        EXPECT_GT(seen[1], 0);
+        EXPECT_GT(kept, 0);
+        EXPECT_GT(replaced, 0);
         // What a killed write left beside the file is taken up by the next.
         EXPECT_TRUE(w.write(0));
         EXPECT_EQ(pvtest::read_file(w.path), v.bytes[0]);
