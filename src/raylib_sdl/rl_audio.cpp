@@ -13,6 +13,7 @@
 float rl_master_volume = 1.0f;
 bool rl_audio_manual = false;
 static bool _rl_audio_ready;
+static int _rl_sounds_loaded = 0;
 
 // What a Sound's stream.buffer points to.
 struct RlSound {
@@ -95,7 +96,9 @@ void SetMasterVolume(float volume) {
 // WAV and MP3 alike: SDL_mixer decodes either into a chunk.
 Sound LoadSound(const char *fileName) {
     Sound sound = {};
-    if (!_rl_audio_ready || fileName == nullptr) return sound;
+    if (fileName == nullptr) return sound;
+    rl_note_file_read(fileName);
+    if (!_rl_audio_ready) return sound;
     Mix_Chunk *chunk = Mix_LoadWAV(fileName);
     if (chunk == nullptr) return sound;
     const Uint32 frame_bytes = sizeof(float) * RL_AUDIO_CHANNELS;
@@ -104,6 +107,7 @@ Sound LoadSound(const char *fileName) {
         return sound;
     }
     sound.stream.buffer = new RlSound{chunk, -1, 0};
+    _rl_sounds_loaded++;
     sound.stream.sampleRate = RL_AUDIO_RATE;
     sound.stream.sampleSize = 32;
     sound.stream.channels = RL_AUDIO_CHANNELS;
@@ -123,7 +127,10 @@ void UnloadSound(Sound sound) {
     if (_rl_audio_ready && _rl_sound_on_channel(s)) Mix_HaltChannel(s->channel);
     Mix_FreeChunk(s->chunk);
     delete s;
+    _rl_sounds_loaded--;
 }
+
+int RLT_CountLoadedSounds(void) { return _rl_sounds_loaded; }
 
 // Playing a sound that is already playing starts it again from the top.
 void PlaySound(Sound sound) {

@@ -3,6 +3,8 @@
 // renamed over the old file, so a crash or power cut mid-save leaves either
 // the old file or the new one, never a torn mix.
 #include "raylib.h"
+#include "rl_internal.h"
+#include "rl_test.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,9 +15,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+static RLT_FileReadHook _rl_file_read_hook = nullptr;
+static void *_rl_file_read_hook_user = nullptr;
+
+void RLT_SetFileReadHook(RLT_FileReadHook hook, void *user) {
+    _rl_file_read_hook = hook;
+    _rl_file_read_hook_user = user;
+}
+
+void rl_note_file_read(const char *fileName) {
+    if (_rl_file_read_hook != nullptr && fileName != nullptr)
+        _rl_file_read_hook(fileName, _rl_file_read_hook_user);
+}
+
 unsigned char *LoadFileData(const char *fileName, int *dataSize) {
     if (dataSize) *dataSize = 0;
     if (fileName == nullptr) return nullptr;
+    rl_note_file_read(fileName);
     FILE *f = std::fopen(fileName, "rb");
     if (f == nullptr) return nullptr;
     unsigned char *data = nullptr;

@@ -30,10 +30,35 @@ static Image _rl_glyph_image(const unsigned char *coverage, int w, int h, bool b
     return image;
 }
 
+static unsigned long _rl_be32(const unsigned char *p) {
+    return static_cast<unsigned long>(p[0]) << 24 | static_cast<unsigned long>(p[1]) << 16 |
+           static_cast<unsigned long>(p[2]) << 8 | p[3];
+}
+
+// stb_truetype trusts the file: a font cut short (an interrupted copy) would
+// have it read past the end of the data. Every table the directory names must
+// lie inside the data, and so must the directory itself.
+static bool _rl_font_tables_inside(const unsigned char *data, int size) {
+    const unsigned long length = static_cast<unsigned long>(size);
+    unsigned long offset = 0;
+    if (length >= 16 && std::memcmp(data, "ttcf", 4) == 0) offset = _rl_be32(data + 12);
+    if (offset > length || length - offset < 12) return false;
+    const unsigned long tables =
+        static_cast<unsigned long>(data[offset + 4]) << 8 | data[offset + 5];
+    if ((length - offset - 12) / 16 < tables) return false;
+    for (unsigned long i = 0; i < tables; i++) {
+        const unsigned char *record = data + offset + 12 + 16 * i;
+        const unsigned long at = _rl_be32(record + 8), bytes = _rl_be32(record + 12);
+        if (at > length || bytes > length - at) return false;
+    }
+    return true;
+}
+
 GlyphInfo *LoadFontData(const unsigned char *fileData, int dataSize, int fontSize,
                         const int *codepoints, int codepointCount, int type, int *glyphCount) {
     if (glyphCount) *glyphCount = 0;
     if (fileData == nullptr || dataSize <= 0 || fontSize <= 0 || type == FONT_SDF) return nullptr;
+    if (!_rl_font_tables_inside(fileData, dataSize)) return nullptr;
     stbtt_fontinfo info;
     int offset = stbtt_GetFontOffsetForIndex(fileData, 0);
     if (offset < 0 || !stbtt_InitFont(&info, fileData, offset)) return nullptr;

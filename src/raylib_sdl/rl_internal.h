@@ -89,6 +89,9 @@ enum RlInjectedKind {
 };
 void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 
+// Tells the test hook, if one is set, that a loader is about to read fileName.
+void rl_note_file_read(const char *fileName);
+
 // Audio: called at the end of every frame so that music not fed this frame
 // falls silent.
 void rl_audio_frame_end(void);

@@ -38,6 +38,7 @@ static RlMusic *_rl_music(const Music &music) { return static_cast<RlMusic *>(mu
 
 Music LoadMusicStream(const char *fileName) {
     Music music = {};
+    rl_note_file_read(fileName);
     if (!IsAudioDeviceReady()) return music;
     RlSource *source = rl_source_open(fileName);
     if (source == nullptr) return music;
@@ -234,6 +235,11 @@ void RLT_MixMusic(float *out, int frames) {
     if (out == nullptr || frames <= 0) return;
     std::fill(out, out + static_cast<size_t>(frames) * RL_AUDIO_CHANNELS, 0.0f);
     rl_music_mix(out, frames);
+}
+
+int RLT_CountLoadedMusic(void) {
+    std::lock_guard<std::mutex> lock(_rl_music_lock);
+    return static_cast<int>(_rl_musics.size());
 }
 
 unsigned long long RLT_GetMusicFramesFed(Music music) {

@@ -33,6 +33,16 @@ void RLT_SetFrameHook(RLT_FrameHook hook, void *user);
 int RLT_GetFrameCount(void);
 // How many textures are loaded now (fonts' atlases included).
 int RLT_CountLoadedTextures(void);
+// How many sound effects and music streams are loaded now.
+int RLT_CountLoadedSounds(void);
+int RLT_CountLoadedMusic(void);
+
+// Called with the name of every file a loader of the layer reads (whole
+// files, and with them pictures and fonts; sounds; music streams), before it
+// is opened, whether or not it exists. Tests use it to learn which files the
+// game really loads. NULL removes it.
+typedef void (*RLT_FileReadHook)(const char *fileName, void *user);
+void RLT_SetFileReadHook(RLT_FileReadHook hook, void *user);
 
 // Scripted input. Events are queued and take effect at the next input poll
 // (the end of EndDrawing, or RLT_PollInput), exactly like real events; events

@@ -262,6 +262,23 @@ TEST_F(Text, LoadFontDataDefaultsAndBitmapGlyphs) {
     UnloadFileData(data);
 }
 
+// A font file cut short, as an interrupted copy leaves it, is refused without
+// a byte read past its end (each cut is copied into a block of exactly its
+// size, so the address sanitizer sees any read beyond it).
+TEST_F(Text, AFontCutShortIsRefused) {
+    int bytes = 0;
+    unsigned char *data = LoadFileData(DEJAVU, &bytes);
+    ASSERT_NE(data, nullptr);
+    for (int cut : {4, 12, 12 + 16 * 3, 1000, bytes / 2}) {
+        SCOPED_TRACE(cut);
+        std::vector<unsigned char> part(data, data + cut);
+        int count = -1;
+        EXPECT_EQ(LoadFontData(part.data(), cut, 20, nullptr, 95, FONT_BITMAP, &count), nullptr);
+        EXPECT_EQ(count, 0);
+    }
+    UnloadFileData(data);
+}
+
 // Each glyph's metrics come from the font scaled to the pixel height and cut
 // to whole pixels (not rounded), as raylib does; half a pixel per glyph adds
 // up over a line and moves centred and shortened texts.
