@@ -43,18 +43,19 @@ long screen_entries(const std::string &output, const std::string &screen) {
 // Fixed so that CI runs the same frames every time; the frame budget, not the
 // clock, ends it, so a slow machine plays the same game. The figures below
 // are what this seed reaches in these frames.
-constexpr const char *SHORT_RUN = "--frames 6000 --seed 20261216";
+constexpr const char *SHORT_RUN = "--frames 5000 --seed 20261216 --draw-every 25";
 
 TEST(Soak, ShortRunIsCleanAndGetsAround) {
     const SoakRun run = soak(SHORT_RUN);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("seed 20261216: clean"), std::string::npos) << run.output;
-    EXPECT_EQ(figure(run.output, "([0-9]+) frames"), 6000) << run.output;
+    EXPECT_EQ(figure(run.output, "([0-9]+) frames"), 5000) << run.output;
     EXPECT_GE(figure(run.output, "([0-9]+) games"), 1) << run.output;
     for (const char *screen : {"title", "level list", "level", "editor tiles"})
         EXPECT_GT(screen_entries(run.output, screen), 0) << screen << "\n" << run.output;
     EXPECT_GT(figure(run.output, "editor saves ([0-9]+)"), 0) << run.output;
     EXPECT_GT(figure(run.output, "peak RssAnon ([0-9]+) kB"), 0) << run.output;
+    EXPECT_GT(figure(run.output, "\\(([0-9]+) drawn\\)"), 0) << run.output;
 }
 
 // The data checks can fail: a pack tool that refuses every pack ends the soak

@@ -43,11 +43,11 @@ struct SoakStats {
     std::uint64_t games;
     std::uint64_t entries[SOAK_SCREEN_COUNT];
     std::uint64_t screen_frames[SOAK_SCREEN_COUNT];
-    std::uint64_t editor_saves;        // "Levelpack saved successfully"
-    std::uint64_t editor_save_errors;  // "Error while saving levelpack"
+    std::uint64_t editor_saves;       // "Levelpack saved successfully"
+    std::uint64_t editor_save_errors; // "Error while saving levelpack"
     std::uint64_t levels_won;
-    std::uint64_t solutions_started;   // levels played with their recorded moves
-    std::uint64_t quits;               // games that ended by the quit question's Yes
+    std::uint64_t solutions_started; // levels played with their recorded moves
+    std::uint64_t quits;             // games that ended by the quit question's Yes
     std::uint64_t close_requests;
     std::uint64_t drawn_frames;
     std::uint64_t peak_rss_anon_kb;

@@ -37,7 +37,9 @@ static std::string pack_tool_check(const std::string &tool, const std::string &p
     std::string check = "check";
     std::string file = pack;
     std::string program = tool;
-    char *argv[] = {program.data(), check.data(), file.data(), nullptr};
+    // Acceptance only: whether randomly edited levels can be won is no fault.
+    std::string no_solve = "--no-solve";
+    char *argv[] = {program.data(), check.data(), file.data(), no_solve.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -57,8 +59,8 @@ static std::string check_savegame(const std::string &path) {
     const bool parsed = _SV_load_savegame_data(
         sv, reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size());
     _SV_data_free(sv);
-    return parsed ? "" : path + " is not a whole savegame (" + std::to_string(bytes.size()) +
-                             " bytes)";
+    return parsed ? ""
+                  : path + " is not a whole savegame (" + std::to_string(bytes.size()) + " bytes)";
 }
 
 static std::string check_config() {

@@ -19,11 +19,25 @@ static constexpr Vector2 SOAK_MOUSE_REST = {1530, 400};
 
 const char *soak_screen_name(int screen) {
     static constexpr const char *NAMES[SOAK_SCREEN_COUNT] = {
-        "intro",           "title",            "help",           "about",
-        "pack list",       "edit pack list",   "level list",     "level",
-        "level complete",  "editor tiles",     "editor objects", "editor levels",
-        "game over",       "quit question",    "level quit question",
-        "editor quit question", "text entry popup", "message popup", "no screen",
+        "intro",
+        "title",
+        "help",
+        "about",
+        "pack list",
+        "edit pack list",
+        "level list",
+        "level",
+        "level complete",
+        "editor tiles",
+        "editor objects",
+        "editor levels",
+        "game over",
+        "quit question",
+        "level quit question",
+        "editor quit question",
+        "text entry popup",
+        "message popup",
+        "no screen",
     };
     return screen >= 0 && screen < SOAK_SCREEN_COUNT ? NAMES[screen] : "?";
 }

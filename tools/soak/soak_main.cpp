@@ -90,8 +90,8 @@ void report(const Options &o, const SoakStats &s, double seconds, const char *re
     std::printf("  %.1f s, %" PRIu64 " frames (%" PRIu64 " drawn), %" PRIu64 " games, %" PRIu64
                 " ended by the quit question\n",
                 seconds, s.frames, s.drawn_frames, s.games, s.quits);
-    std::printf("  editor saves %" PRIu64 " (failed %" PRIu64 "), levels won %" PRIu64
-                " (%" PRIu64 " played with recorded moves), close requests %" PRIu64 "\n",
+    std::printf("  editor saves %" PRIu64 " (failed %" PRIu64 "), levels won %" PRIu64 " (%" PRIu64
+                " played with recorded moves), close requests %" PRIu64 "\n",
                 s.editor_saves, s.editor_save_errors, s.levels_won, s.solutions_started,
                 s.close_requests);
     std::printf("  peak RssAnon %" PRIu64 " kB\n", s.peak_rss_anon_kb);
@@ -136,8 +136,7 @@ int main(int argc, char **argv) {
     fs::create_directory("pristine");
     fs::copy_file("data/levels.lvp", "pristine/levels.lvp");
 
-    auto *stats = static_cast<SoakStats *>(mmap(nullptr, sizeof(SoakStats),
-                                                PROT_READ | PROT_WRITE,
+    auto *stats = static_cast<SoakStats *>(mmap(nullptr, sizeof(SoakStats), PROT_READ | PROT_WRITE,
                                                 MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (stats == MAP_FAILED) return 1;
     std::memset(stats, 0, sizeof *stats);
@@ -149,8 +148,9 @@ int main(int argc, char **argv) {
         o.frames > 0 ? o.frames : std::numeric_limits<std::uint64_t>::max();
     std::string failure;
     for (std::uint64_t game = 0; stats->frames < frames && soak_now() < deadline; game++) {
-        SoakGamePlan plan{soak_mix(o.seed + game), frames - stats->frames, deadline,
-                          o.draw_every, dir + "/pristine/levels.lvp", dir + "/data/levels"};
+        SoakGamePlan plan{
+            soak_mix(o.seed + game),      frames - stats->frames, deadline, o.draw_every,
+            dir + "/pristine/levels.lvp", dir + "/data/levels"};
         std::fflush(stdout);
         const pid_t pid = fork();
         if (pid < 0) {

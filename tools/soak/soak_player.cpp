@@ -37,10 +37,10 @@ constexpr const char *EDITOR_QUIT_PREFIX = "Are you sure you want to quit?\nUnsa
 
 // Keys a player might hit anywhere, the game's own among them.
 constexpr int NOISE_KEYS[] = {
-    KEY_UP,    KEY_DOWN,  KEY_LEFT,      KEY_RIGHT,  KEY_ENTER, KEY_ESCAPE, KEY_A,
-    KEY_R,     KEY_S,     KEY_E,         KEY_M,      KEY_F,     KEY_SPACE,  KEY_BACKSPACE,
-    KEY_TAB,   KEY_Q,     KEY_Z,         KEY_ONE,    KEY_HOME,  KEY_DELETE, KEY_KP_ENTER,
-    KEY_F1,    KEY_LEFT_SHIFT, KEY_PAGE_DOWN, KEY_GRAVE, KEY_NULL,
+    KEY_UP,  KEY_DOWN,       KEY_LEFT,      KEY_RIGHT, KEY_ENTER, KEY_ESCAPE, KEY_A,
+    KEY_R,   KEY_S,          KEY_E,         KEY_M,     KEY_F,     KEY_SPACE,  KEY_BACKSPACE,
+    KEY_TAB, KEY_Q,          KEY_Z,         KEY_ONE,   KEY_HOME,  KEY_DELETE, KEY_KP_ENTER,
+    KEY_F1,  KEY_LEFT_SHIFT, KEY_PAGE_DOWN, KEY_GRAVE, KEY_NULL,
 };
 
 long rss_anon_kb() {
@@ -107,9 +107,9 @@ static void collect_buttons(const ButtonGroup *group, Vector2 origin,
     for (std::size_t i = 0; i < group->buttons_count; i++) {
         const Button &b = group->buttons[i];
         if (b.status == BUTTON_STATUS_HIDDEN || b.width <= 0 || b.height <= 0) continue;
-        out.push_back(SoakPlayer::Target{group->kind, b.id,
-                                         Rectangle{at.x + b.position.x, at.y + b.position.y,
-                                                   float(b.width), float(b.height)}});
+        out.push_back(SoakPlayer::Target{
+            group->kind, b.id,
+            Rectangle{at.x + b.position.x, at.y + b.position.y, float(b.width), float(b.height)}});
     }
     for (std::size_t i = 0; i < group->children_count; i++)
         collect_buttons(&group->children[i], at, out);
@@ -161,9 +161,15 @@ bool SoakPlayer::click_button(std::uint8_t kind, std::uint8_t id) {
 }
 
 void SoakPlayer::type_text() {
-    static constexpr const char *SAMPLES[] = {"Plum", "level 7", "x", "A very long name for a level, "
+    static constexpr const char *SAMPLES[] = {"Plum",
+                                              "level 7",
+                                              "x",
+                                              "A very long name for a level, "
                                               "longer than the field holds",
-                                              "h\xC3\xA9llo", "\xE2\x9C\x93", "..__--", "  "};
+                                              "h\xC3\xA9llo",
+                                              "\xE2\x9C\x93",
+                                              "..__--",
+                                              "  "};
     int count = range(1, 12);
     for (int i = 0; i < count; i++) {
         if (chance(0.8)) {
@@ -604,9 +610,9 @@ void SoakPlayer::on_frame(int frame) {
     if (screen != screen_) entered(screen);
     screen_ = screen;
 
-    if (game_status == GAME_STATUS_LEVEL) solution_.on_frame([this](int key, bool down) {
-        at(0, [key, down] { RLT_PushKey(key, down); });
-    });
+    if (game_status == GAME_STATUS_LEVEL)
+        solution_.on_frame(
+            [this](int key, bool down) { at(0, [key, down] { RLT_PushKey(key, down); }); });
     rare_events();
     if (script_.empty()) act(screen);
     run_due();
