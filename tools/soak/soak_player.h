@@ -11,7 +11,9 @@
 #include "raylib.h"
 #include "soak.h"
 
-struct Level;
+// The game's logical screen, where mouse positions are given.
+inline constexpr float SOAK_SCREEN_W = 1536.0f;
+inline constexpr float SOAK_SCREEN_H = 816.0f;
 
 // Plays a recorded move string on the level screen as the designers' player
 // does: a step holds its direction until the move is booked or play rests
