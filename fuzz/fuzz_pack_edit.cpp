@@ -10,14 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "fuzz_scratch.h"
 
 namespace {
 
@@ -68,15 +66,9 @@ void check_same(const Levelpack *p, const Model &m) {
 
 } // namespace
 
-static std::string scratch_dir; // removed at exit
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     LP_trace = false;
-    char pattern[] = "/tmp/pv-fuzz-pack-edit-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) abort();
-    scratch_dir = pattern;
-    atexit([] { std::filesystem::remove_all(scratch_dir); });
-    mkdir("data", 0755);
+    FZ_enter_scratch_dir("pack-edit");
     return 0;
 }
 

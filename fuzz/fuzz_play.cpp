@@ -10,14 +10,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "fuzz_level_checks.h"
+#include "fuzz_scratch.h"
 #include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -33,16 +32,6 @@ constexpr float FRAME_TIME = 1.0f / 60.0f;
 constexpr int FRAME_KEYS[] = {INPUT_GAME_RIGHT, INPUT_GAME_LEFT, INPUT_GAME_ACTION,
                               INPUT_GAME_RESET, INPUT_GAME_SPARE_1};
 constexpr int KEY_COUNT = sizeof(FRAME_KEYS) / sizeof(FRAME_KEYS[0]);
-
-bool finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-// Inside the grid, a cell's width of slack either way for a step under way.
-bool inside_grid(Vector2 p) {
-    const float lo = LEVEL_ORIGIN - LEVEL_CELL_SIZE;
-    const float hi_x = LEVEL_ORIGIN + LEVEL_COLS * LEVEL_CELL_SIZE;
-    const float hi_y = LEVEL_ORIGIN + LEVEL_ROWS * LEVEL_CELL_SIZE;
-    return p.x >= lo && p.y >= lo && p.x <= hi_x && p.y <= hi_y;
-}
 
 struct Counts {
     uint8_t solids, goals, switches, beams, plates;
@@ -62,35 +51,30 @@ void check_level(const Counts &loaded) {
     // Reading every element lets AddressSanitizer catch an array shorter than its count.
     for (int i = 0; i < l->solids_count; i++) {
         const Solid &s = l->solids[i];
-        if (!finite(s.position) || !std::isfinite(s.speed_y) || !std::isfinite(s.target_x)) abort();
-        if (!inside_grid(s.position)) abort();
+        if (!FZ_finite(s.position) || !std::isfinite(s.speed_y) || !std::isfinite(s.target_x))
+            abort();
+        if (!FZ_inside_grid(s.position)) abort();
         if (s.type < SOLID_PLAYER || s.type > SOLID_BARREL) abort();
         if (s.gravity != 1 && s.gravity != -1) abort();
     }
     for (int i = 0; i < l->goals_count; i++)
-        if (!finite(l->goals[i])) abort();
+        if (!FZ_finite(l->goals[i])) abort();
     for (int i = 0; i < l->gravity_switches_count; i++)
-        if (!finite(l->gravity_switches[i].position)) abort();
+        if (!FZ_finite(l->gravity_switches[i].position)) abort();
     for (int i = 0; i < l->gravity_beams_count; i++)
-        if (!finite(l->gravity_beams[i].position)) abort();
+        if (!FZ_finite(l->gravity_beams[i].position)) abort();
     for (int i = 0; i < l->switch_plates_count; i++)
-        if (!finite(l->switch_plates[i].position)) abort();
+        if (!FZ_finite(l->switch_plates[i].position)) abort();
 }
 
 } // namespace
-
-static std::string scratch_dir; // removed at exit
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     LP_trace = false;
     RLT_SetHeadless(true);
     audio_set_mode(false, false);
     // A won level records its result; keep that out of the working directory.
-    char pattern[] = "/tmp/pv-fuzz-play-XXXXXX";
-    if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) abort();
-    scratch_dir = pattern;
-    atexit([] { std::filesystem::remove_all(scratch_dir); });
-    mkdir("data", 0755);
+    FZ_enter_scratch_dir("play");
     return 0;
 }
 

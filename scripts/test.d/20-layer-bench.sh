@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs the layer's benchmark once, briefly, so CI shows that it works and
-# prints what the layer costs over bare SDL calls. It sets no threshold:
-# timings on a shared CI machine are a report, not a test.
+# Runs the layer's benchmarks once, briefly, so CI shows that they work and
+# prints what the layer costs over bare SDL calls: the synthetic frame, the
+# pacer, and a frame of the busiest shipped level through the level screen.
+# It sets no threshold: timings on a shared CI machine are a report, not a
+# test.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bench=build/bench/layer_bench
@@ -11,3 +13,5 @@ if [ ! -x "$bench" ]; then
 fi
 "$bench" --benchmark_color=false --benchmark_min_time=0.2 \
   --benchmark_filter='BM_SideBySide|BM_Pacing'
+build/bench/level_bench --benchmark_color=false --benchmark_min_time=0.05 2>&1 |
+  grep -v '^trying to load\|^level name'

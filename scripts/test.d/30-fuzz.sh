@@ -4,20 +4,20 @@
 # starting from the committed seeds and the shipped levels.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# Seven targets at 15 s keep the whole step under two minutes.
-seconds=${PV_FUZZ_SECONDS:-15}
+# Nine targets at 12 s keep the step's fuzzing near 105 s, under two minutes in all.
+seconds=${PV_FUZZ_SECONDS:-12}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPV_FUZZ=ON -DPV_SANITIZE=ON -DPV_TESTS=OFF -DPV_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 
-targets=(level levelpack savegame level_text play pack_edit)
+targets=(level levelpack savegame level_text play pack_edit pack_accept savegame_match)
 [ -e src/app/config.h ] && targets+=(config)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"/{level,levelpack,savegame,level_text,config,play,pack_edit}
+mkdir -p "$work"/{level,levelpack,savegame,level_text,config,play,pack_edit,pack_accept,savegame_match}
 cp data/levels.lvp "$work/levelpack/"
 cp data/levels/*.txt "$work/level_text/"
 for name in "${targets[@]}"; do

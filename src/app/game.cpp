@@ -69,7 +69,7 @@ static void _game_shutdown_modules() {
     CloseWindow();
 }
 
-bool game_start() {
+bool game_open() {
     InitWindow(1536, 816, "Plumvault");
     game_reset_state();
     // Written back at once, so a missing or hand-edited file takes the normal form.
@@ -86,6 +86,11 @@ bool game_start() {
     // A player who switched music or effects off keeps them off.
     audio_set_mode(_game_config.music, _game_config.fx);
     UX_popup_init();
+    return true;
+}
+
+bool game_start() {
+    if (!game_open()) return false;
     intro_play();
     return true;
 }

@@ -53,6 +53,9 @@ void hcf();
 // false when the game cannot start; the fatal screen has then been shown and
 // everything is released already.
 bool game_start();
+// All of game_start but the intro: what a measured start-up runs up to its
+// first frame.
+bool game_open();
 // Resets the screen state and the pending configuration write, as at start,
 // without opening anything (game_start does this too).
 void game_reset_state();

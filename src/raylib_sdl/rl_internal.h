@@ -13,6 +13,7 @@ struct RlCore {
     SDL_Texture *target = nullptr; // logical-size frame, scaled to the window at present
     bool software = false;         // the renderer draws with the CPU
     bool direct = false;           // this frame is drawn straight into the window
+    bool keep_frames = false;      // read a GPU window back before presenting it
     int logical_w = 0;
     int logical_h = 0;
     int out_w = 0, out_h = 0; // the pixels the renderer draws into
@@ -41,6 +42,11 @@ SDL_FRect rl_pixel_rect(SDL_FRect r);
 void rl_window_place_frame(void);
 // Window points -> logical pixels, for the mouse.
 Vector2 rl_window_to_logical(float x, float y);
+// A copy of the window as drawn, taken just before it is presented, for the
+// read-back of a frame drawn straight into a GPU renderer's window (whose
+// pixels are undefined once presented); and its release with the window.
+void rl_frame_keep(void);
+void rl_frame_keep_release(void);
 
 // Texture ids -> SDL textures; nullptr for id 0 or an unknown id.
 SDL_Texture *rl_texture_get(unsigned int id);

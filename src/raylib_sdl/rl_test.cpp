@@ -5,6 +5,7 @@
 #include "rl_internal.h"
 
 #include <cstdlib>
+#include <cstring>
 
 void RLT_SetHeadless(bool headless) {
     rl_core.headless = headless;
@@ -21,6 +22,13 @@ void RLT_SetHeadless(bool headless) {
         SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
         SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     }
+}
+
+void RLT_SetHeadlessRenderer(const char *driver) {
+    RLT_SetHeadless(true);
+    if (driver == nullptr) return;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
 }
 
 void RLT_SetFixedFrameTime(float seconds) { rl_core.fixed_frame_time = seconds > 0 ? seconds : 0; }
@@ -116,6 +124,45 @@ void RLT_SetWindowSize(int width, int height) {
     rl_window_place_frame();
 }
 
+bool RLT_IsFrameDrawnDirect(void) { return rl_core.renderer != nullptr && rl_core.direct; }
+
+static Image _rl_kept;
+
+void RLT_KeepFrames(bool keep) {
+    rl_core.keep_frames = keep;
+    if (!keep) rl_frame_keep_release();
+}
+
+void rl_frame_keep(void) {
+    if (_rl_kept.data == nullptr)
+        _rl_kept = GenImageColor(rl_core.logical_w, rl_core.logical_h, BLANK);
+    if (_rl_kept.data == nullptr) return;
+    SDL_Rect all = {0, 0, rl_core.logical_w, rl_core.logical_h};
+    if (SDL_RenderReadPixels(rl_core.renderer, &all, SDL_PIXELFORMAT_RGBA32, _rl_kept.data,
+                             _rl_kept.width * 4) != 0) {
+        rl_frame_keep_release();
+    }
+}
+
+void rl_frame_keep_release(void) {
+    UnloadImage(_rl_kept);
+    _rl_kept = Image{};
+}
+
+// A frame drawn straight into a GPU renderer's window exists only as the copy
+// kept before it was presented, if any.
+static bool _rl_frame_only_kept(void) { return rl_core.direct && !rl_core.software; }
+
+static Image _rl_kept_copy(void) {
+    Image image = {};
+    if (_rl_kept.data == nullptr) return image;
+    image = GenImageColor(_rl_kept.width, _rl_kept.height, BLANK);
+    if (image.data != nullptr) {
+        std::memcpy(image.data, _rl_kept.data, static_cast<size_t>(image.width) * image.height * 4);
+    }
+    return image;
+}
+
 // The last presented picture is in the logical frame until the next drawing
 // starts, or, when it was drawn straight into the window, in the window.
 static SDL_Texture *_rl_frame_source(void) { return rl_core.direct ? nullptr : rl_core.target; }
@@ -123,6 +170,7 @@ static SDL_Texture *_rl_frame_source(void) { return rl_core.direct ? nullptr : r
 Image RLT_GetFrameImage(void) {
     Image image = {};
     if (rl_core.renderer == nullptr) return image;
+    if (_rl_frame_only_kept()) return _rl_kept_copy();
     image = GenImageColor(rl_core.logical_w, rl_core.logical_h, BLANK);
     if (image.data == nullptr) return image;
     SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
@@ -142,6 +190,10 @@ Color RLT_GetFramePixel(int x, int y) {
     if (rl_core.renderer == nullptr || x < 0 || y < 0 || x >= rl_core.logical_w ||
         y >= rl_core.logical_h) {
         return c;
+    }
+    if (_rl_frame_only_kept()) {
+        if (_rl_kept.data == nullptr) return c;
+        return static_cast<const Color *>(_rl_kept.data)[y * _rl_kept.width + x];
     }
     SDL_Texture *previous = SDL_GetRenderTarget(rl_core.renderer);
     SDL_SetRenderTarget(rl_core.renderer, _rl_frame_source());
@@ -191,3 +243,9 @@ Image RLT_GetWindowImage(void) {
 void *RLT_GetSDLRenderer(void) { return rl_core.renderer; }
 void *RLT_GetSDLTexture(Texture2D texture) { return rl_texture_get(texture.id); }
 void *RLT_GetSDLFrameTarget(void) { return rl_core.target; }
+
+const char *RLT_GetRendererName(void) {
+    SDL_RendererInfo info;
+    if (rl_core.renderer == nullptr || SDL_GetRendererInfo(rl_core.renderer, &info) != 0) return "";
+    return info.name;
+}

@@ -9,6 +9,12 @@
 // video driver and its dummy audio driver, so no display or sound card is needed.
 void RLT_SetHeadless(bool headless);
 
+// Headless with a GPU renderer: SDL's offscreen video driver and the named
+// renderer ("opengl", "opengles2") drawing through EGL, so that the paths a
+// player's GPU takes run without a display. NULL: the software renderer, as
+// RLT_SetHeadless(true). Call before InitWindow.
+void RLT_SetHeadlessRenderer(const char *driver);
+
 // seconds > 0: every frame lasts exactly this long for GetFrameTime and
 // GetTime, and EndDrawing never sleeps. 0 restores real pacing.
 void RLT_SetFixedFrameTime(float seconds);
@@ -63,7 +69,18 @@ void RLT_SetWindowSize(int width, int height);
 // Runs one input poll now, as EndDrawing does at its end.
 void RLT_PollInput(void);
 
-// The last presented frame, in logical pixels (1536 x 816 for the game).
+// Whether the last frame was drawn straight into the window (a window of
+// exactly the logical size) rather than into the logical frame scaled into it.
+bool RLT_IsFrameDrawnDirect(void);
+// A GPU renderer's window holds nothing readable once presented. While frames
+// are kept, each frame drawn straight into such a window is read back just
+// before it is presented, so that the read-back below can answer for it; the
+// cost is a read of the whole frame every frame. The software renderer's
+// window and the logical frame stay readable without this.
+void RLT_KeepFrames(bool keep);
+
+// The last presented frame, in logical pixels (1536 x 816 for the game): an
+// empty image for a frame drawn straight into a GPU window that was not kept.
 // The returned image is RGBA and belongs to the caller (UnloadImage).
 Image RLT_GetFrameImage(void);
 Color RLT_GetFramePixel(int x, int y);
@@ -101,6 +118,9 @@ Image RLT_GetWindowImage(void);
 void *RLT_GetSDLRenderer(void);
 void *RLT_GetSDLTexture(Texture2D texture);
 void *RLT_GetSDLFrameTarget(void); // the logical frame's render target
+// SDL's name for the renderer the window got ("software", "opengl", ...);
+// "" without a window.
+const char *RLT_GetRendererName(void);
 
 // The program OpenURL starts (default "xdg-open"), so tests can watch what it
 // receives. NULL restores the default.

@@ -1,5 +1,6 @@
 // The window, the frame cycle and its pacing. The game draws in a fixed
-// logical size; the frame is rendered into a texture of that size and copied,
+// logical size; a window of exactly that size is drawn into directly, any
+// other gets the frame rendered into a texture of that size and copied,
 // scaled with its aspect kept, into whatever size the window has.
 #include "rl_internal.h"
 
@@ -101,6 +102,7 @@ void InitWindow(int width, int height, const char *title) {
 }
 
 void CloseWindow(void) {
+    rl_frame_keep_release();
     rl_font_default_release();
     rl_textures_release_all();
     rl_input_shutdown();
@@ -221,26 +223,29 @@ Vector2 rl_window_to_logical(float x, float y) {
                    (py - frame.y) * rl_core.logical_h / frame.h};
 }
 
-// A software renderer whose window is exactly the logical size draws
-// straight into the window: the intermediate frame would only cost a full
-// copy per frame, and the window's pixels stay readable after presenting.
-// Every other case draws into the logical frame, scaled at present.
+// A window whose pixels are exactly the logical size is drawn into
+// straight: the intermediate frame would only cost a full copy per frame
+// (on a GPU, one more pass over every pixel). Every other size draws into
+// the logical frame, scaled at present. The choice is made afresh each
+// frame from the size the last present or resize measured.
 void BeginDrawing(void) {
     SDL_Renderer *r = rl_core.renderer;
     if (r == nullptr) return;
-    rl_core.direct = rl_core.software && rl_core.out_w == rl_core.logical_w &&
-                     rl_core.out_h == rl_core.logical_h;
+    rl_core.direct = rl_core.out_w == rl_core.logical_w && rl_core.out_h == rl_core.logical_h;
     SDL_SetRenderTarget(r, rl_core.direct ? nullptr : rl_core.target);
 }
 
 static void _rl_present(void) {
     SDL_Renderer *r = rl_core.renderer;
+    int out_w = 0, out_h = 0;
     if (rl_core.direct) {
+        if (rl_core.keep_frames && !rl_core.software) rl_frame_keep();
         SDL_RenderPresent(r);
+        SDL_GetRendererOutputSize(r, &out_w, &out_h);
+        _rl_place_frame_in(out_w, out_h);
         return;
     }
     SDL_SetRenderTarget(r, nullptr);
-    int out_w = 0, out_h = 0;
     SDL_GetRendererOutputSize(r, &out_w, &out_h);
     _rl_place_frame_in(out_w, out_h);
     const SDL_Rect &frame = rl_core.frame;

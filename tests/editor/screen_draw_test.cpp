@@ -31,6 +31,7 @@ class Draw : public EditorScreen {
   protected:
     void SetUp() override {
         EditorScreen::SetUp();
+        RLT_SetDrawingSkipped(false);
         sprites_ = LoadImage("assets/sprites.png");
     }
     void TearDown() override {

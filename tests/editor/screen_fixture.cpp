@@ -143,6 +143,9 @@ std::string named_level(const std::string &name, const std::string &objects) {
 void EditorScreen::SetUp() {
     pvtest::copy_shipped_assets();
     RLT_SetFixedFrameTime(kFrameSeconds);
+    // Only the drawing tests look at the frames; the others run without
+    // drawing, which is most of their time.
+    RLT_SetDrawingSkipped(true);
     InitWindow(1536, 816, "editor test");
     ASSERT_TRUE(UX_init());
     UX_popup_init();
@@ -173,6 +176,7 @@ void EditorScreen::TearDown() {
     UX_quit();
     CloseWindow();
     RLT_SetFixedFrameTime(0);
+    RLT_SetDrawingSkipped(false);
 }
 
 void EditorScreen::open(const std::vector<std::string> &levels, const std::string &name,

@@ -19,7 +19,6 @@ namespace lvfx {
 namespace {
 
 constexpr const char *DIGITS = "assets/digits.png";
-constexpr const char *SPRITES = "assets/sprites.png";
 constexpr const char *GRAV = "assets/grav.png";
 constexpr const char *LED = "assets/led.png";
 constexpr Color RED_VERDICT{254, 0, 0, 255};

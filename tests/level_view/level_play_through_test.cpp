@@ -112,6 +112,9 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     ASSERT_EQ(static_cast<int>(level->solution.size()), level->optimal);
 
     enter_level(index);
+    // Nothing is read off the screen while walking or waiting: those frames are
+    // run without drawing, which is most of this test's time.
+    RLT_SetDrawingSkipped(true);
     for (char move : level->solution) {
         ASSERT_FALSE(goal_reached) << "the exit is reached early";
         ASSERT_NO_FATAL_FAILURE(step(move));
@@ -124,6 +127,7 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     EXPECT_EQ(moves, level->solution.size());
     EXPECT_EQ(lp->entries[index].par, moves);
     EXPECT_EQ(goal_reached_total_par_display, moves);
+    RLT_SetDrawingSkipped(false);
 
     // The count climbs one a frame from the total without this level, with no verdict.
     int last = -1;
@@ -149,12 +153,14 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     }
 
     // 5.5 seconds after the count the screen re-enters itself with the next level.
+    RLT_SetDrawingSkipped(true);
     int waited = 0;
     while (lp->current_level == index) {
         ASSERT_LT(waited++, 400) << "the next level never starts";
         frame();
     }
     EXPECT_GE(waited, 5 * 60);
+    RLT_SetDrawingSkipped(false);
     frame();
     EXPECT_EQ(game_status, GAME_STATUS_LEVEL);
     ASSERT_NE(l, nullptr);

@@ -68,6 +68,7 @@ void LevelScreen::TearDown() {
     audio_quit();
     CloseWindow();
     RLT_SetFixedFrameTime(0);
+    RLT_SetDrawingSkipped(false);
 }
 
 void LevelScreen::load_shipped_pack() { ASSERT_TRUE(LP_init_levelpack("levels.lvp")); }

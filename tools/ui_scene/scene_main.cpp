@@ -73,6 +73,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: plumvault-ui-scene [--shot FILE.png]\n");
         return 2;
     }
+    // The shot is read back from a window that may be a GPU's.
+    if (shot != nullptr) RLT_KeepFrames(true);
     InitWindow(SCENE_WIDTH, SCENE_HEIGHT, "Plumvault interface scene");
     SetTargetFPS(60);
     if (!UX_init()) {

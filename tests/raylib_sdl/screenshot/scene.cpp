@@ -232,6 +232,9 @@ int main(int argc, char **argv) {
     bool borderless = std::string(argv[2]) == "borderless";
     bool scaled = borderless || std::string(argv[2]) == "scaled";
     RLT_SetHeadless(false);
+    // The frame is compared with the screen: read back a 1:1 window's
+    // pixels, which a GPU renderer drops once they are presented.
+    RLT_KeepFrames(true);
     InitWindow(1536, 816, "Plumvault layer scene");
     if (!IsWindowReady()) {
         std::printf("FAIL: no window\n");
@@ -272,6 +275,9 @@ int main(int argc, char **argv) {
         } else {
             check(frame.width == 1536 && frame.height == 816, "window shown at 1:1");
         }
+        // A 1:1 window is drawn into straight; any other through the logical frame.
+        check(RLT_IsFrameDrawnDirect() == !scaled,
+              std::string("frame drawn ") + (RLT_IsFrameDrawnDirect() ? "straight" : "via target"));
         check(near(s.at(margin - 1, margin - 1), RED, 0), "top-left marker");
         check(near(s.at(1536 - margin, 816 - margin), GREEN, 0), "bottom-right marker");
         check_sprites(s);
