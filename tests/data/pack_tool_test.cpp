@@ -71,6 +71,19 @@ TEST_F(PackTool, CheckWarnsOfLevelsWonWithoutAMoveOrNotAtAll) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+
+    // Without the solver the same pack is accepted in silence; a broken one
+    // is still refused.
+    r = pack("check w.lvp --no-solve");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "w.lvp: ok, 3 levels\n");
+    EXPECT_EQ(r.err, "");
+    Bytes cut = pvdata::read_bytes("w.lvp");
+    cut.pop_back();
+    pvdata::write_bytes("cut.lvp", cut);
+    r = pack("check cut.lvp --no-solve");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("checksum"), std::string::npos) << r.err;
 }
 
 TEST_F(PackTool, CheckSaysWhatIsWrongAndWhere) {

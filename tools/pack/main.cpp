@@ -11,7 +11,7 @@
 #include "solve.h"
 
 static const char *const USAGE =
-    "usage: plumvault-pack check FILE.lvp\n"
+    "usage: plumvault-pack check FILE.lvp [--no-solve]\n"
     "       plumvault-pack info FILE.lvp [--json]\n"
     "       plumvault-pack export FILE.lvp DIR\n"
     "       plumvault-pack build DIR OUT.lvp [--name NAME] [--author AUTHOR]\n"
@@ -54,13 +54,15 @@ static void check_solutions(const std::string &path, const Levelpack *pack) {
     }
 }
 
-static int cmd_check(const std::string &path) {
+// --no-solve leaves out the solver's warnings: the soak checks a pack after
+// every game, and a level edited at random can keep the solver busy for minutes.
+static int cmd_check(const std::string &path, bool solve) {
     Levelpack *pack = nullptr;
     std::string error;
     if (!pack_load_checked(path, &pack, error)) return fail(error);
     printf("%s: ok, %d levels\n", path.c_str(), pack->level_count);
     fflush(stdout);
-    check_solutions(path, pack);
+    if (solve) check_solutions(path, pack);
     LP_free_levelpack(&pack);
     return PACK_OK;
 }
@@ -175,7 +177,9 @@ int main(int argc, char **argv) {
     if (argc < 2) return usage("no command");
     std::string cmd = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-    if (cmd == "check" && args.size() == 1) return cmd_check(args[0]);
+    if (cmd == "check" && args.size() == 1) return cmd_check(args[0], true);
+    if (cmd == "check" && args.size() == 2 && args[1] == "--no-solve")
+        return cmd_check(args[0], false);
     if (cmd == "info" && args.size() == 1) return cmd_info(args[0], false);
     if (cmd == "info" && args.size() == 2 && (args[0] == "--json" || args[1] == "--json"))
         return cmd_info(args[0] == "--json" ? args[1] : args[0], true);

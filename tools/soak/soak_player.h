@@ -1,0 +1,117 @@
+// The random player of one game process, and the player of recorded moves it
+// uses to win levels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+#include "soak.h"
+
+// The game's logical screen, where mouse positions are given.
+inline constexpr float SOAK_SCREEN_W = 1536.0f;
+inline constexpr float SOAK_SCREEN_H = 816.0f;
+
+// Plays a recorded move string on the level screen as the designers' player
+// does: a step holds its direction until the move is booked or play rests
+// without one, the action is pressed for one frame, and play settles between
+// moves. Keys go out through push(key, down).
+class SoakMoves {
+  public:
+    using Push = std::function<void(int key, bool down)>;
+    void start(const std::string &moves);
+    void stop() { active_ = false; }
+    bool active() const { return active_; }
+    // After every level frame.
+    void on_frame(const Push &push);
+
+  private:
+    enum Phase { SETTLE, STEP, ACTION };
+    std::string moves_;
+    std::size_t next_ = 0;
+    Phase phase_ = SETTLE;
+    int key_ = 0;
+    std::uint32_t moves_before_ = 0;
+    std::vector<float> last_;
+    bool active_ = false;
+};
+
+class SoakPlayer {
+  public:
+    struct Target {
+        std::uint8_t kind;
+        std::uint8_t id;
+        Rectangle rect;
+    };
+
+    SoakPlayer(const SoakGamePlan &plan, SoakStats *stats);
+    // Before the game starts: which pack and savegame it finds.
+    void prepare_data();
+    // After every presented frame, before its input poll.
+    void on_frame(int frame);
+
+  private:
+    struct Scripted {
+        std::int64_t frame;
+        std::function<void()> fn;
+    };
+    struct Recorded {
+        std::vector<std::uint8_t> raw;
+        std::string moves;
+    };
+
+    bool chance(double p);
+    int range(int lo, int hi);
+    float rangef(float lo, float hi);
+    void at(int after, std::function<void()> fn);
+    void run_due();
+    void tap_key(int key, int hold);
+    void tap_pad(int button, int hold);
+    void click(float x, float y);
+    std::vector<Target> targets() const;
+    void click_target(const Target &t);
+    bool click_random_button();
+    bool click_button(std::uint8_t kind, std::uint8_t id);
+    void type_text();
+    void noise();
+    void rare_events();
+    int detect() const;
+    void entered(int screen);
+    void trust_current_pack();
+    void start_level_episode();
+    const std::string *solution_for(int index);
+    void load_solutions();
+    void paint();
+    void act(int screen);
+    void act_level();
+    void act_editor();
+    void act_popup(int screen);
+    void act_menu(int screen);
+    void finish();
+
+    SoakGamePlan plan_;
+    SoakStats *stats_;
+    std::mt19937_64 rng_;
+    std::vector<Scripted> script_;
+    std::int64_t frame_ = 0;
+    std::uint64_t frames_run_ = 0;
+    int screen_ = SOAK_SCREEN_COUNT;
+    std::uint64_t since_ = 0;
+    bool seen_screen_ = false;
+    bool ending_ = false;
+    bool ending_key_down_ = false;
+    bool quit_counted_ = false;
+    bool pad_plugged_ = false;
+    bool trust_edits_ = false;
+    double solution_chance_ = 0.25;
+    int level_since_ = 0;
+    int level_stay_ = 0;
+    int editor_since_ = 0;
+    int editor_stay_ = 0;
+    SoakMoves solution_;
+    bool solutions_loaded_ = false;
+    std::vector<Recorded> solutions_;
+};
