@@ -10,14 +10,11 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
-#include "level_view/master_animation.h"
 #include "menu/menu.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "play/level_play.h"
 #include "play/marker.h"
-#include "play/play_snapshot.h"
-#include "play/solid.h"
 #include "raylib.h"
 #include "rl_test.h"
 
@@ -89,73 +86,6 @@ void InputScript::run_due(int frame) {
     }
 }
 
-void SolutionPlayer::start(const std::string &moves) {
-    moves_ = moves;
-    next_ = 0;
-    phase_ = SETTLE;
-    key_ = 0;
-    last_.clear();
-    active_ = true;
-    blocked_.clear();
-    index_ = 0;
-}
-
-void SolutionPlayer::on_frame(InputScript &input) {
-    if (!active_ || game_status != GAME_STATUS_LEVEL || l == nullptr) return;
-    if (goal_reached) {
-        if (key_ != 0) {
-            int key = key_;
-            input.at(0, [key] { RLT_PushKey(key, false); });
-        }
-        key_ = 0;
-        active_ = false;
-        return;
-    }
-    std::vector<float> now = L_play_snapshot();
-    bool rest = !solid_something_no_idle() && !L_draw_master_animation_active_any() && now == last_;
-    last_ = std::move(now);
-    switch (phase_) {
-    case ACTION: {
-        int key = input_game_keyboard[INPUT_GAME_ACTION];
-        input.at(0, [key] { RLT_PushKey(key, false); });
-        phase_ = SETTLE;
-        break;
-    }
-    case STEP:
-        if (l->moves != moves_before_ || rest) {
-            if (l->moves == moves_before_) blocked_.push_back(index_);
-            int key = key_;
-            input.at(0, [key] { RLT_PushKey(key, false); });
-            key_ = 0;
-            index_++;
-            phase_ = SETTLE;
-        }
-        break;
-    case SETTLE:
-        if (!rest) break;
-        while (next_ < moves_.size() && moves_[next_] == ' ')
-            next_++;
-        if (next_ >= moves_.size()) {
-            active_ = false;
-            break;
-        }
-        char c = moves_[next_++];
-        if (c == 'A') {
-            int key = input_game_keyboard[INPUT_GAME_ACTION];
-            input.at(0, [key] { RLT_PushKey(key, true); });
-            index_++;
-            phase_ = ACTION;
-        } else {
-            key_ = input_game_keyboard[c == 'L' ? INPUT_GAME_LEFT : INPUT_GAME_RIGHT];
-            int key = key_;
-            input.at(0, [key] { RLT_PushKey(key, true); });
-            moves_before_ = l->moves;
-            phase_ = STEP;
-        }
-        break;
-    }
-}
-
 Driver &driver() {
     static Driver d;
     return d;
@@ -165,7 +95,8 @@ static void _hook(int frame, void *) {
     Driver &d = driver();
     d.frame = frame;
     d.input.begin_hook(frame);
-    d.player.on_frame(d.input);
+    d.player.on_frame(
+        [&d](int key, bool down) { d.input.at(0, [key, down] { RLT_PushKey(key, down); }); });
     if (d.each_frame) d.each_frame();
     d.input.run_due(frame);
     d.input.end_hook();

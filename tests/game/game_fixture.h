@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "moves_player.h"
 #include "pv_test.h"
 
 namespace pvgame {
@@ -62,34 +63,10 @@ class InputScript {
     bool in_hook_ = false;
 };
 
-// Plays a move string on the running level screen as the designers' sim does:
-// a step holds its direction until the move is booked or play rests without
-// one, the action is pressed for one frame, and play settles between moves.
-class SolutionPlayer {
-  public:
-    void start(const std::string &moves);
-    // After every frame; pushes the input for the next.
-    void on_frame(InputScript &input);
-    bool active() const { return active_; }
-    const std::vector<int> &blocked() const { return blocked_; }
-
-  private:
-    enum Phase { SETTLE, STEP, ACTION };
-    std::string moves_;
-    std::size_t next_ = 0;
-    Phase phase_ = SETTLE;
-    int key_ = 0;
-    std::uint32_t moves_before_ = 0;
-    std::vector<float> last_;
-    bool active_ = false;
-    std::vector<int> blocked_;
-    int index_ = 0;
-};
-
 // Frame hook state shared by the tests: scheduled input and the level player.
 struct Driver {
     InputScript input;
-    SolutionPlayer player;
+    MovesPlayer player;
     int frame = 0;
     // Extra work after each frame (the whole-game script).
     std::function<void()> each_frame;

@@ -3,12 +3,6 @@
 #include <ctime>
 
 #include "app/game.h"
-#include "data/level.h"
-#include "level_view/master_animation.h"
-#include "platform/input.h"
-#include "play/level_play.h"
-#include "play/play_snapshot.h"
-#include "play/solid.h"
 #include "rl_test.h"
 #include "soak_player.h"
 
@@ -53,62 +47,6 @@ std::uint64_t soak_mix(std::uint64_t x) {
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
-}
-
-void SoakMoves::start(const std::string &moves) {
-    moves_ = moves;
-    next_ = 0;
-    phase_ = SETTLE;
-    key_ = 0;
-    last_.clear();
-    active_ = true;
-}
-
-void SoakMoves::on_frame(const Push &push) {
-    if (!active_) return;
-    if (l == nullptr || goal_reached) {
-        if (key_ != 0) push(key_, false);
-        key_ = 0;
-        active_ = false;
-        return;
-    }
-    std::vector<float> now = L_play_snapshot();
-    const bool rest =
-        !solid_something_no_idle() && !L_draw_master_animation_active_any() && now == last_;
-    last_ = std::move(now);
-    switch (phase_) {
-    case ACTION:
-        push(input_game_keyboard[INPUT_GAME_ACTION], false);
-        phase_ = SETTLE;
-        break;
-    case STEP:
-        if (l->moves != moves_before_ || rest) {
-            push(key_, false);
-            key_ = 0;
-            phase_ = SETTLE;
-        }
-        break;
-    case SETTLE: {
-        if (!rest) break;
-        while (next_ < moves_.size() && moves_[next_] == ' ')
-            next_++;
-        if (next_ >= moves_.size()) {
-            active_ = false;
-            break;
-        }
-        const char c = moves_[next_++];
-        if (c == 'A') {
-            push(input_game_keyboard[INPUT_GAME_ACTION], true);
-            phase_ = ACTION;
-        } else {
-            key_ = input_game_keyboard[c == 'L' ? INPUT_GAME_LEFT : INPUT_GAME_RIGHT];
-            push(key_, true);
-            moves_before_ = l->moves;
-            phase_ = STEP;
-        }
-        break;
-    }
-    }
 }
 
 static void soak_hook(int frame, void *user) { static_cast<SoakPlayer *>(user)->on_frame(frame); }

@@ -8,36 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "moves_player.h"
 #include "raylib.h"
 #include "soak.h"
 
 // The game's logical screen, where mouse positions are given.
 inline constexpr float SOAK_SCREEN_W = 1536.0f;
 inline constexpr float SOAK_SCREEN_H = 816.0f;
-
-// Plays a recorded move string on the level screen as the designers' player
-// does: a step holds its direction until the move is booked or play rests
-// without one, the action is pressed for one frame, and play settles between
-// moves. Keys go out through push(key, down).
-class SoakMoves {
-  public:
-    using Push = std::function<void(int key, bool down)>;
-    void start(const std::string &moves);
-    void stop() { active_ = false; }
-    bool active() const { return active_; }
-    // After every level frame.
-    void on_frame(const Push &push);
-
-  private:
-    enum Phase { SETTLE, STEP, ACTION };
-    std::string moves_;
-    std::size_t next_ = 0;
-    Phase phase_ = SETTLE;
-    int key_ = 0;
-    std::uint32_t moves_before_ = 0;
-    std::vector<float> last_;
-    bool active_ = false;
-};
 
 class SoakPlayer {
   public:
@@ -111,7 +88,7 @@ class SoakPlayer {
     int level_stay_ = 0;
     int editor_since_ = 0;
     int editor_stay_ = 0;
-    SoakMoves solution_;
+    MovesPlayer solution_;
     bool solutions_loaded_ = false;
     std::vector<Recorded> solutions_;
 };
