@@ -15,6 +15,7 @@
 
 #include "raylib.h"
 #include "rl_test.h"
+#include "window_flag.h"
 
 namespace {
 
@@ -282,14 +283,7 @@ BENCHMARK(BM_SideBySide)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Pacing)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    // --window: a real window with the renderer SDL picks for the display
-    // (run under xvfb-run, or on a desktop); by default headless and software.
-    bool window = argc > 1 && std::string(argv[1]) == "--window";
-    if (window) {
-        argv[1] = argv[0];
-        argc--;
-        argv++;
-    }
+    const bool window = BENCH_take_window_flag(&argc, &argv);
     RLT_SetHeadless(!window);
     RLT_SetFixedFrameTime(1.0f / 60.0f);
     InitWindow(1536, 816, "bench");

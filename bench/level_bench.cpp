@@ -23,6 +23,7 @@
 #include "rl_test.h"
 #include "sdl_record.h"
 #include "shipped_dir.h"
+#include "window_flag.h"
 
 namespace {
 
@@ -168,14 +169,7 @@ bool record_path(int which) {
 BENCHMARK(BM_LevelSideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
-    // --window: a real window with the renderer SDL picks for the display
-    // (run under xvfb-run, or on a desktop); by default headless and software.
-    bool window = argc > 1 && std::string(argv[1]) == "--window";
-    if (window) {
-        argv[1] = argv[0];
-        argc--;
-        argv++;
-    }
+    const bool window = BENCH_take_window_flag(&argc, &argv);
     ShippedDir dir(PV_SOURCE_DIR);
     if (!dir.ok()) {
         std::printf("cannot copy assets/ and data/ into a temporary directory\n");
