@@ -165,11 +165,7 @@ void check_frame(const RawLevel &r) {
         l->switch_plates_count != r.counts[4])
         abort();
     for (int i = 0; i < l->solids_count; i++) {
-        const Solid &s = l->solids[i];
-        if (!FZ_finite(s.position) || !std::isfinite(s.speed_y) || !std::isfinite(s.target_x))
-            abort();
-        if (!FZ_inside_grid(s.position)) abort();
-        if (s.gravity != 1 && s.gravity != -1) abort();
+        if (!FZ_solid_sound(l->solids[i])) abort();
     }
 }
 

@@ -51,11 +51,8 @@ void check_level(const Counts &loaded) {
     // Reading every element lets AddressSanitizer catch an array shorter than its count.
     for (int i = 0; i < l->solids_count; i++) {
         const Solid &s = l->solids[i];
-        if (!FZ_finite(s.position) || !std::isfinite(s.speed_y) || !std::isfinite(s.target_x))
-            abort();
-        if (!FZ_inside_grid(s.position)) abort();
+        if (!FZ_solid_sound(s)) abort();
         if (s.type < SOLID_PLAYER || s.type > SOLID_BARREL) abort();
-        if (s.gravity != 1 && s.gravity != -1) abort();
     }
     for (int i = 0; i < l->goals_count; i++)
         if (!FZ_finite(l->goals[i])) abort();
