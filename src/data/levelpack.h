@@ -58,7 +58,8 @@ bool LP_save_levelpack();
 // Editing lp in memory.
 void LP_set_name(const char *name);
 void LP_set_author(const char *author);
-void LP_replace_raw_level(uint8_t index, const uint8_t *raw_data, uint32_t raw_len,
+// False, with the entry unchanged, when there is no such entry or no memory for the copies.
+bool LP_replace_raw_level(uint8_t index, const uint8_t *raw_data, uint32_t raw_len,
                           const char *name, int32_t extra_value);
 bool LP_add_level();
 bool LP_delete_level(uint8_t index);

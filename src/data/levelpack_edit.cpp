@@ -22,15 +22,15 @@ void LP_set_author(const char *author) {
     if (lp) _LP_replace_text(lp->author, author);
 }
 
-void LP_replace_raw_level(uint8_t index, const uint8_t *raw_data, uint32_t raw_len,
+bool LP_replace_raw_level(uint8_t index, const uint8_t *raw_data, uint32_t raw_len,
                           const char *name, int32_t extra_value) {
-    if (!lp || !lp->entries || index >= lp->level_count || (!raw_data && raw_len)) return;
+    if (!lp || !lp->entries || index >= lp->level_count || (!raw_data && raw_len)) return false;
     uint8_t *raw = static_cast<uint8_t *>(malloc(raw_len ? raw_len : 1));
     char *name_copy = strdup(name ? name : "");
     if (!raw || !name_copy) {
         free(raw);
         free(name_copy);
-        return;
+        return false;
     }
     if (raw_len) memcpy(raw, raw_data, raw_len);
     LevelpackEntry &e = lp->entries[index];
@@ -40,6 +40,7 @@ void LP_replace_raw_level(uint8_t index, const uint8_t *raw_data, uint32_t raw_l
     e.raw_len = raw_len;
     e.name = name_copy;
     e.level_value = extra_value;
+    return true;
 }
 
 bool LP_add_level() {

@@ -10,11 +10,10 @@
 #include "editor/editor_grid.h"
 #include "platform/input.h"
 #include "play/cells.h"
+#include "raylib.h"
 #include "ui/ux_popup.h"
 
 namespace {
-
-constexpr int LE_MOUSE_LEFT = 0;
 
 void _LE_clear_requests() {
     LE_save_current_level = false;
@@ -45,28 +44,33 @@ void _LE_paint(std::int32_t row, std::int32_t col) {
     }
 }
 
-void _LE_show_message(const char *text) {
-    UX_popup_show(text, 1, "Ok", "", false, nullptr, nullptr);
-}
-
 // The order is the behaviour: the level being left is stored before another is
 // loaded, a stored name is in the pack before the list is rebuilt, and the
 // list is rebuilt before it is re-paged.
 void _LE_carry_out_requests() {
+    bool stored = true;
     if (LE_save_current_level) {
         LE_save_current_level = false;
-        _LE_save_current_level();
+        stored = _LE_save_current_level();
     }
     if (LE_save_levelpack) {
         LE_save_levelpack = false;
-        _LE_show_message(_LE_write_levelpack() ? "Levelpack saved successfully"
-                                               : "Error while saving levelpack");
+        // A pack written without the open level would hold its old version
+        // under a message that says it was saved.
+        _LE_show_message(stored && _LE_write_levelpack() ? "Levelpack saved successfully"
+                                                         : "Error while saving levelpack");
     }
     if (LE_reload_button_groups) {
         LE_reload_button_groups = false;
         _LE_free_tree();
         _LE_build_tree();
         _LE_button_groups_update_visibility(LE_button_groups);
+    }
+    // The level left could not be stored: loading another over it would lose
+    // its edits, so it stays open.
+    if (LE_reload_level && !stored) {
+        LE_reload_level = false;
+        LE_reload_level_id = LE_loaded_level_id;
     }
     if (LE_reload_level) {
         LE_reload_level = false;
@@ -106,17 +110,19 @@ void _LE_unload_level() {
     l = nullptr;
 }
 
-void _LE_store_level(std::uint8_t index) {
+bool _LE_store_level(std::uint8_t index) {
     std::uint8_t *data = nullptr;
     std::uint32_t length = 0;
     char *name = nullptr;
     std::int32_t extra_value = 0;
     L_set_to_raw(&data, &length, &name, &extra_value);
-    if (data && name) LP_replace_raw_level(index, data, length, name, extra_value);
+    const bool stored =
+        data && name && LP_replace_raw_level(index, data, length, name, extra_value);
     L_free_raw_data(data, name);
+    return stored;
 }
 
-void _LE_save_current_level() { _LE_store_level(LE_loaded_level_id); }
+bool _LE_save_current_level() { return _LE_store_level(LE_loaded_level_id); }
 
 bool LE_enter() {
     if (!lp || lp->level_count == 0) return false;
@@ -153,7 +159,7 @@ void LE_leave() {
 
 void _LE_update_mouse() {
     LE_mouse_left_down_prev = LE_mouse_left_down;
-    LE_mouse_left_down = input_is_mouse_down(LE_MOUSE_LEFT);
+    LE_mouse_left_down = input_is_mouse_down(MOUSE_BUTTON_LEFT);
     const Vector2 cursor = UX_cursor_pos;
     if (!(cursor.x > LE_GRID_LEFT && cursor.x < LE_GRID_RIGHT && cursor.y > LE_GRID_TOP &&
           cursor.y < LE_GRID_BOTTOM)) {

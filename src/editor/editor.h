@@ -95,14 +95,17 @@ void _LE_callback_check_buttons(ButtonGroup *group, std::size_t button_index);
 void _LE_update_mouse();
 bool _LE_load_level(std::uint8_t index);
 void _LE_unload_level();
-void _LE_save_current_level();
-// Stores l into the pack entry at index.
-void _LE_store_level(std::uint8_t index);
+// Stores l into the pack entry at index. False, with the entry unchanged, when
+// l cannot be turned into raw data or the pack cannot take the copy.
+bool _LE_store_level(std::uint8_t index);
+bool _LE_save_current_level();
 void _LE_add_level();
 void _LE_show_level(std::uint8_t index);
 void _LE_delete_level(std::uint8_t index);
 void _LE_move_level(std::uint8_t index, std::int8_t dir);
 void _LE_show_exit_popup();
+// A message with the single button "Ok".
+void _LE_show_message(const char *text);
 void _LE_callback_exit(std::uint8_t button_id, bool has_input, const char *input);
 void _LE_callback_set_levelpack_name(std::uint8_t button_id, bool has_input, const char *input);
 void _LE_callback_set_levelpack_author(std::uint8_t button_id, bool has_input, const char *input);

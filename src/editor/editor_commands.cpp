@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char *LE_BACKUP_SUFFIX = ".bak";
 
-void _LE_show_message(const char *text) {
-    UX_popup_show(text, 1, "Ok", "", false, nullptr, nullptr);
-}
-
 void _LE_show_rename(const char *current, UX_popup_close_callback callback) {
     UX_popup_show("Set new levelpack name", 2, "Save", "Cancel", true, current ? current : "",
                   callback);
@@ -109,6 +105,10 @@ void _LE_level_row_command(std::uint8_t id, std::uint8_t row) {
 
 } // namespace
 
+void _LE_show_message(const char *text) {
+    UX_popup_show(text, 1, "Ok", "", false, nullptr, nullptr);
+}
+
 void _LE_callback_check_buttons(ButtonGroup *group, std::size_t button_index) {
     if (!group || button_index >= group->buttons_count) return;
     const std::uint8_t id = group->buttons[button_index].id;
@@ -150,35 +150,48 @@ void _LE_show_level(std::uint8_t index) {
     LE_reload_level_id = index;
 }
 
-// The loaded level is stored where it now stands before anything is read back
-// from the pack, so deleting or moving another level never costs its edits.
+// The loaded level is stored where it now stands, so deleting or moving
+// another level never costs its edits; a level read back from the pack over
+// it would otherwise be its last stored version.
 void _LE_delete_level(std::uint8_t index) {
     if (!LP_delete_level(index)) {
         _LE_show_message("Cannot delete level");
         return;
     }
-    if (LE_loaded_level_id > index) _LE_store_level(LE_loaded_level_id - 1);
-    if (LE_loaded_level_id < index) _LE_store_level(LE_loaded_level_id);
     LE_reload_button_groups = true;
     LE_reload_offsets = true;
     LE_reload_offsets_focus_loaded = true;
-    if (LE_loaded_level_id < index) return;
-    LE_reload_level = true;
-    LE_reload_level_id = LE_loaded_level_id > 0 ? LE_loaded_level_id - 1 : 0;
+    if (LE_loaded_level_id == index) {
+        // Its edits go with it; the level before it is shown.
+        LE_reload_level = true;
+        LE_reload_level_id = index > 0 ? index - 1 : 0;
+        return;
+    }
+    if (LE_loaded_level_id > index) LE_loaded_level_id--;
+    LE_reload_level_id = LE_loaded_level_id;
+    // Should the store fail, the edits still live in the open level.
+    _LE_store_level(LE_loaded_level_id);
 }
 
 void _LE_move_level(std::uint8_t index, std::int8_t dir) {
     if (!LP_move_level(index, dir)) return;
-    const std::uint8_t other = std::uint8_t(index + dir);
-    std::uint8_t stands_at = LE_loaded_level_id;
-    if (LE_loaded_level_id == index)
-        stands_at = other;
-    else if (LE_loaded_level_id == other)
-        stands_at = index;
-    _LE_store_level(stands_at);
     LE_reload_button_groups = true;
-    LE_reload_level = true;
-    LE_reload_level_id = LE_loaded_level_id;
+    const std::uint8_t other = std::uint8_t(index + dir);
+    if (LE_loaded_level_id != index && LE_loaded_level_id != other) {
+        _LE_store_level(LE_loaded_level_id);
+        return;
+    }
+    // The editor stays at the loaded place, which now holds the other level.
+    const std::uint8_t stands_at = LE_loaded_level_id == index ? other : index;
+    if (_LE_store_level(stands_at)) {
+        LE_reload_level = true;
+        LE_reload_level_id = LE_loaded_level_id;
+    } else {
+        // Nothing is read back over edits that could not be stored: the open
+        // level stays on screen, at its new place.
+        LE_loaded_level_id = stands_at;
+        LE_reload_level_id = stands_at;
+    }
 }
 
 void _LE_show_exit_popup() {

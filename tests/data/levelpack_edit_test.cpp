@@ -41,7 +41,7 @@ TEST_F(EditTest, NoPackRefusesEverything) {
     EXPECT_FALSE(LP_add_level());
     EXPECT_FALSE(LP_delete_level(0));
     EXPECT_FALSE(LP_move_level(0, 1));
-    LP_replace_raw_level(0, EMPTY_LEVEL_RAW_DATA, 344, "x", 1); // ignored, no crash
+    EXPECT_FALSE(LP_replace_raw_level(0, EMPTY_LEVEL_RAW_DATA, 344, "x", 1));
     LP_set_name("x");
     LP_set_author("y");
     EXPECT_EQ(lp, nullptr);
@@ -138,7 +138,7 @@ TEST_F(EditTest, ReplaceKeepsParAndCopies) {
     load(2);
     Bytes raw(EMPTY_LEVEL_RAW_DATA, EMPTY_LEVEL_RAW_DATA + 344);
     char name[] = "Edited";
-    LP_replace_raw_level(1, raw.data(), uint32_t(raw.size()), name, -3);
+    EXPECT_TRUE(LP_replace_raw_level(1, raw.data(), uint32_t(raw.size()), name, -3));
     raw[0] = 0;
     name[0] = 'X';
     const LevelpackEntry &e = lp->entries[1];
@@ -147,7 +147,7 @@ TEST_F(EditTest, ReplaceKeepsParAndCopies) {
     EXPECT_EQ(e.par, 11u);
     ASSERT_EQ(e.raw_len, 344u);
     EXPECT_EQ(e.raw_data[0], 11);
-    LP_replace_raw_level(2, EMPTY_LEVEL_RAW_DATA, 344, "no", 0);
+    EXPECT_FALSE(LP_replace_raw_level(2, EMPTY_LEVEL_RAW_DATA, 344, "no", 0));
     EXPECT_EQ(lp->level_count, 2);
     EXPECT_STREQ(lp->entries[0].name, "L0");
 }

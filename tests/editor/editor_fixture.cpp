@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "data/level.h"
 #include "data/level_text.h"
@@ -13,7 +15,26 @@
 namespace {
 int realloc_countdown = 0; // 0: never fail
 int realloc_failures = 0;
+
+// Only the thread that armed the switch is failed: a search running beside the
+// editor allocates too, and its allocations are not the ones under test.
+std::atomic<std::size_t> malloc_fail_size{0};
+std::atomic<int> malloc_countdown{0}; // 0: never fail
+std::atomic<int> malloc_failures{0};
+std::thread::id malloc_thread;
 } // namespace
+
+extern "C" void *__real_malloc(std::size_t size);
+extern "C" void *__wrap_malloc(std::size_t size) {
+    if (malloc_countdown.load() > 0 && std::this_thread::get_id() == malloc_thread) {
+        const std::size_t wanted = malloc_fail_size.load();
+        if ((wanted == 0 || size == wanted) && --malloc_countdown == 0) {
+            malloc_failures++;
+            return nullptr;
+        }
+    }
+    return __real_malloc(size);
+}
 
 extern "C" void *__real_realloc(void *ptr, std::size_t size);
 extern "C" void *__wrap_realloc(void *ptr, std::size_t size) {
@@ -33,6 +54,15 @@ void fail_realloc_from(int n) {
 }
 void realloc_ok() { realloc_countdown = 0; }
 int reallocs_failed() { return realloc_failures; }
+
+void fail_malloc_of_size(std::size_t size, int n) {
+    malloc_thread = std::this_thread::get_id();
+    malloc_failures = 0;
+    malloc_fail_size = size;
+    malloc_countdown = n;
+}
+void malloc_ok() { malloc_countdown = 0; }
+int mallocs_failed() { return malloc_failures.load(); }
 
 std::string room(std::initializer_list<std::pair<int, const char *>> rows,
                  const std::string &objects) {

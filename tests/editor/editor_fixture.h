@@ -36,4 +36,10 @@ void fail_realloc_from(int n);
 void realloc_ok();
 int reallocs_failed();
 
+// The n-th malloc of exactly `size` bytes (any size for 0) made by this thread
+// fails, once; the test binary routes malloc through this switch too.
+void fail_malloc_of_size(std::size_t size, int n);
+void malloc_ok();
+int mallocs_failed();
+
 } // namespace pvedit

@@ -184,8 +184,12 @@ TEST_F(Grid, RemovingTheLastOfAKindEmptiesItsArray) {
     EXPECT_EQ(objects_of_l(), "goal 6 6\n");
 }
 
+// Without a level every operation returns before it touches an array: a
+// dereference would crash, and any allocation is caught by the switches.
 TEST_F(Grid, NoLevelNoEdit) {
     ASSERT_EQ(l, nullptr);
+    pvedit::fail_realloc_from(1);
+    pvedit::fail_malloc_of_size(0, 1);
     LE_selected_tile_id = LE_OBJECT_BOX;
     _LE_add_cell_back_content(5, 5);
     _LE_remove_cell_front_content(5, 5);
@@ -195,7 +199,10 @@ TEST_F(Grid, NoLevelNoEdit) {
     _LE_add_switch(5, 5, 1);
     _LE_add_beam(5, 5, 1);
     _LE_add_switch_plate(5, 5, 1);
-    EXPECT_EQ(l, nullptr);
+    pvedit::realloc_ok();
+    pvedit::malloc_ok();
+    EXPECT_EQ(pvedit::reallocs_failed(), 0);
+    EXPECT_EQ(pvedit::mallocs_failed(), 0);
 }
 
 } // namespace

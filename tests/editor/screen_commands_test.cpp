@@ -9,6 +9,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
+#include "editor/editor_draw.h"
 #include "editor/editor_grid.h"
 #include "editor_fixture.h"
 #include "screen_fixture.h"
@@ -113,11 +114,63 @@ TEST_F(Commands, LevelCommandsAroundTheLoadedLevel) {
         EXPECT_EQ(entry_names(), c.names_after);
         EXPECT_EQ(int(LE_loaded_level_id), c.loaded_after);
         EXPECT_STREQ(l->name, c.shown_name);
+        EXPECT_STREQ(LE_level_name_display, c.shown_name) << "the name on screen follows";
         EXPECT_EQ(has_marker(l), c.shown_marked);
         for (int i = 0; i < lp->level_count; i++)
             EXPECT_EQ(entry_has_marker(i), i == c.marked_entry) << "entry " << i;
         EXPECT_EQ(shown_rows().find(c.shown_name) != std::string::npos, true)
             << "the loaded level's row is shown: " << shown_rows();
+        game_status_new = GAME_STATUS_MENU;
+        frame();
+        LP_end_levelpack();
+    }
+}
+
+struct StoreFailureCase {
+    const char *what;
+    int loaded;
+    int index; // the row commanded
+    std::uint8_t id;
+    const char *names_after;
+    int loaded_after; // where the open level stands
+};
+
+// clang-format off
+const StoreFailureCase kStoreFailures[] = {
+    {"loading another level", 0, 1, BUTTON_ID_LE_LOAD_LEVEL, "A,B,C", 0},
+    {"adding a level", 0, -1, BUTTON_ID_LE_ADD_LEVEL, "A,B,C,Level #003", 0},
+    {"moving the loaded level up", 1, 1, BUTTON_ID_LE_LEVEL_UP, "B,A,C", 0},
+    {"deleting a level before it", 2, 0, BUTTON_ID_LE_DELETE_LEVEL, "B,C", 1},
+};
+// clang-format on
+
+// When the open level cannot be stored, nothing is read back over it.
+TEST_F(Commands, ALevelThatCannotBeStoredStaysOpenWithItsEdits) {
+    for (const StoreFailureCase &c : kStoreFailures) {
+        SCOPED_TRACE(c.what);
+        open(levels("ABC"));
+        if (c.loaded != 0) row_command(c.loaded, BUTTON_ID_LE_LOAD_LEVEL);
+        paint_marker();
+        const std::string name = l->name;
+        fail_malloc_of_size(raw_of(text_of_l()).size(), 1);
+        if (c.id == BUTTON_ID_LE_ADD_LEVEL) {
+            to_list();
+            click(list_button(BUTTON_ID_LE_ADD_LEVEL));
+        } else {
+            row_command(c.index, c.id);
+        }
+        malloc_ok();
+        EXPECT_EQ(mallocs_failed(), 1);
+        EXPECT_EQ(entry_names(), c.names_after);
+        EXPECT_EQ(l->name, name);
+        EXPECT_TRUE(has_marker(l));
+        EXPECT_EQ(int(LE_loaded_level_id), c.loaded_after);
+        EXPECT_STREQ(lp->entries[LE_loaded_level_id].name, name.c_str());
+        for (int i = 0; i < lp->level_count; i++)
+            EXPECT_FALSE(entry_has_marker(i)) << "entry " << i;
+        // The next store puts the edit where the level stands.
+        row_command(LE_loaded_level_id, BUTTON_ID_LE_LOAD_LEVEL);
+        EXPECT_TRUE(entry_has_marker(c.loaded_after));
         game_status_new = GAME_STATUS_MENU;
         frame();
         LP_end_levelpack();
@@ -147,6 +200,7 @@ TEST_F(Commands, ARenamedLevelReachesThePackAndTheListAtTheNextUpdate) {
     type("Renamed");
     answer_popup(popup_first_of_two());
     EXPECT_STREQ(l->name, "Renamed");
+    EXPECT_STREQ(LE_level_name_display, "Renamed") << "the name on screen at once";
     EXPECT_EQ(entry_names(), "A,B") << "the pack hears of it from the next update";
     frame();
     EXPECT_EQ(entry_names(), "Renamed,B");
@@ -191,6 +245,9 @@ TEST_F(Commands, RenamesThatChangeNothing) {
         EXPECT_STREQ(lp->name, "Test pack");
         EXPECT_STREQ(lp->author, "Tester");
         EXPECT_STREQ(l->name, "A");
+        EXPECT_STREQ(LE_levelpack_name_display, "Test pack");
+        EXPECT_STREQ(LE_levelpack_author_display, "Tester");
+        EXPECT_STREQ(LE_level_name_display, "A");
         EXPECT_EQ(entry_names(), "A,B");
         EXPECT_EQ(game_status, GAME_STATUS_EDITOR);
     }
@@ -203,12 +260,14 @@ TEST_F(Commands, PackNameAndAuthorChangeAtOnce) {
     type("New pack");
     answer_popup(popup_first_of_two());
     EXPECT_STREQ(lp->name, "New pack");
+    EXPECT_STREQ(LE_levelpack_name_display, "New pack");
     click(tool_button(BUTTON_ID_LE_PACK_AUTHOR));
     EXPECT_STREQ(_UX_popup_buffer_input, "Tester");
     clear_field();
     type("Me");
     answer_popup(popup_first_of_two());
     EXPECT_STREQ(lp->author, "Me");
+    EXPECT_STREQ(LE_levelpack_author_display, "Me");
 }
 
 TEST_F(Commands, ChoosingABoxThenRenamingLeavesThePlayerSelected) {

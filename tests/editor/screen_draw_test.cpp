@@ -2,7 +2,9 @@
 // when it cannot start.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -56,31 +58,73 @@ class Draw : public EditorScreen {
     Image sprites_{};
 };
 
+// The half-transparent tint's alpha, 128 of 255.
+constexpr float kFadedAlpha = 128.0f / 255.0f;
+
+// `top` drawn with the faded tint over `under`.
+Color faded_over(Color top, Color under) {
+    auto mix = [](unsigned char t, unsigned char u) {
+        return static_cast<unsigned char>(std::lround(t * kFadedAlpha + u * (1.0f - kFadedAlpha)));
+    };
+    return Color{mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 255};
+}
+
+// Within the rounding of the renderer's blend.
+bool near(Color a, Color b) {
+    constexpr int kTolerance = 2;
+    return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
+           std::abs(a.b - b.b) <= kTolerance;
+}
+
+::testing::AssertionResult shows(Color seen, Color wanted) {
+    if (near(seen, wanted)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "seen (" << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << "), wanted ("
+           << int(wanted.r) << "," << int(wanted.g) << "," << int(wanted.b) << ")";
+}
+
+// The texel of a background picture under window pixel (x, y).
+Color texel_at(const Image &image, int x, int y) {
+    const unsigned char *p =
+        static_cast<const unsigned char *>(image.data) + 4 * ((y / 3) * image.width + x / 3);
+    return Color{p[0], p[1], p[2], p[3]};
+}
+
+// A wall cell on the top row and a box on open background at (3, 3): each
+// layer is either opaque or blended at half alpha over what lies under it.
 TEST_F(Draw, TheLayerNotEditedIsFaded) {
     open({room({}, "box 3 3\n")});
-    const Color wall = sprite(0, 3), box = sprite(0, 1);
+    const Color wall = sprite(0, 3), box = sprite(0, 1), open_back = sprite(0, 16);
     ASSERT_EQ(wall.a, 255);
     ASSERT_EQ(box.a, 255);
+    ASSERT_EQ(open_back.a, 255);
+    Image back = LoadImage("assets/back_editor.png");
+    Image back_2 = LoadImage("assets/back_editor_2.png");
+    const int wall_x = 48 * 5 + 73, wall_y = 73;
+    const int box_x = 48 * 3 + 73, box_y = 48 * 3 + 73;
     frame();
-    EXPECT_TRUE(same(screen_at_cell(0, 5), wall)) << "tiles: the grid is opaque";
-    EXPECT_FALSE(same(screen_at_cell(3, 3), box)) << "tiles: the objects are faded";
+    EXPECT_TRUE(shows(screen_at_cell(0, 5), wall)) << "tiles: the grid is opaque";
+    EXPECT_TRUE(shows(screen_at_cell(3, 3), faded_over(box, open_back)))
+        << "tiles: the objects are faded";
     click(tool_button(BUTTON_ID_LE_TOGGLE));
-    EXPECT_FALSE(same(screen_at_cell(0, 5), wall)) << "objects: the grid is faded";
-    EXPECT_TRUE(same(screen_at_cell(3, 3), box)) << "objects: the objects are opaque";
+    EXPECT_TRUE(shows(screen_at_cell(0, 5), faded_over(wall, texel_at(back, wall_x, wall_y))))
+        << "objects: the grid is faded";
+    EXPECT_TRUE(shows(screen_at_cell(3, 3), box)) << "objects: the objects are opaque";
     click(tool_button(BUTTON_ID_LE_LEVELS));
-    EXPECT_FALSE(same(screen_at_cell(0, 5), wall)) << "levels: both faded";
-    EXPECT_FALSE(same(screen_at_cell(3, 3), box)) << "levels: both faded";
+    EXPECT_TRUE(shows(screen_at_cell(0, 5), faded_over(wall, texel_at(back_2, wall_x, wall_y))))
+        << "levels: the grid is faded";
+    EXPECT_TRUE(shows(screen_at_cell(3, 3),
+                      faded_over(box, faded_over(open_back, texel_at(back_2, box_x, box_y)))))
+        << "levels: the objects are faded over the faded grid";
+    UnloadImage(back);
+    UnloadImage(back_2);
 }
 
 TEST_F(Draw, TheLevelListHasItsOwnBackground) {
     open({room({}, "")});
     Image back = LoadImage("assets/back_editor.png");
     Image back_2 = LoadImage("assets/back_editor_2.png");
-    auto texel = [](const Image &image, int x, int y) {
-        const unsigned char *p =
-            static_cast<const unsigned char *>(image.data) + 4 * ((y / 3) * image.width + x / 3);
-        return Color{p[0], p[1], p[2], p[3]};
-    };
+    const auto texel = texel_at;
     // A point left of the list and below the grid, clear of every control in
     // both modes, where the two pictures differ.
     int x = -1, y = -1;

@@ -12,6 +12,7 @@
 #include "editor_fixture.h"
 #include "object_cases.h"
 #include "screen_fixture.h"
+#include "ui/ux_popup.h"
 
 namespace pvedit {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Paint, APressOnAButtonNeverPaintsButItsDragOntoTheGridDoes) {
     move(cell_centre(7, 9));
     mouse_up();
     EXPECT_EQ(pvedit::grid_row_of_l(7), "#.......%%.........#");
-    EXPECT_EQ(LE_mode, LE_MODE_TILES) << "the button was not activated";
+    EXPECT_FALSE(_UX_popup_enabled) << "the button was not activated";
 }
 
 TEST_F(Paint, NothingIsPaintedInTheLevelList) {

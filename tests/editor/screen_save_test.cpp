@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
@@ -158,6 +159,49 @@ TEST_F(Save, WhenTheBackupCannotBeWrittenNothingIsReplaced) {
     EXPECT_EQ(stored->grid[3][3], CELL_FLOOR_2) << "and in the pack";
     L_unload_level(stored);
     std::free(stored);
+}
+
+struct StoreFailure {
+    const char *what;
+    int nth; // which allocation of the level's raw length fails
+};
+
+// The first allocation of the raw length is the serialized level, the second
+// the pack's own copy of it.
+const StoreFailure kStoreFailures[] = {
+    {"the level cannot be turned into raw data", 1},
+    {"the pack cannot take the level", 2},
+};
+
+TEST_F(Save, APackIsNotWrittenWithoutTheOpenLevel) {
+    for (const StoreFailure &c : kStoreFailures) {
+        SCOPED_TRACE(c.what);
+        open({room({}, "")});
+        const std::string original = pvtest::read_file(kPackPath);
+        const std::vector<std::uint8_t> stored(lp->entries[0].raw_data,
+                                               lp->entries[0].raw_data + lp->entries[0].raw_len);
+        click(tile_button(CELL_FLOOR_2));
+        click(cell_centre(3, 3));
+        const std::size_t raw_len = raw_of(text_of_l()).size();
+        fail_malloc_of_size(raw_len, c.nth);
+        EXPECT_EQ(save(), "Error while saving levelpack");
+        malloc_ok();
+        EXPECT_EQ(mallocs_failed(), 1);
+        EXPECT_EQ(pvtest::read_file(kPackPath), original);
+        EXPECT_FALSE(std::filesystem::exists(std::string(kPackPath) + ".bak"));
+        EXPECT_EQ(std::vector<std::uint8_t>(lp->entries[0].raw_data,
+                                            lp->entries[0].raw_data + lp->entries[0].raw_len),
+                  stored)
+            << "the entry keeps its last stored version";
+        EXPECT_EQ(l->grid[3][3], CELL_FLOOR_2) << "the edit stays open";
+
+        EXPECT_EQ(save(), "Levelpack saved successfully") << "once memory is back";
+        EXPECT_NE(pvtest::read_file(kPackPath), original);
+        game_status_new = GAME_STATUS_MENU;
+        frame();
+        LP_end_levelpack();
+        std::filesystem::remove(std::string(kPackPath) + ".bak");
+    }
 }
 
 TEST_F(Save, APackWithoutAFileOnDiskIsSavedWithoutABackup) {
