@@ -7,6 +7,7 @@
 #include "level_view/level_assets.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
+#include "play/level_test.h"
 #include "play/solid.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
@@ -60,7 +61,9 @@ void _L_draw_goal_reached(void) {
     _L_draw_picture(L_end_level_splash_texture, L_end_level_splash, L_OVERLAY_SPLASH);
     // The verdict waits for the count to finish, then blinks.
     if (goal_reached_par_display >= goal_reached_total_par_display && goal_reached_blink_visible) {
-        const char *text = goal_reached_new_record ? "NEW RECORD!" : "WELL PLAYED!";
+        const char *text = L_test_play != nullptr   ? "TEST PLAY"
+                           : goal_reached_new_record ? "NEW RECORD!"
+                                                     : "WELL PLAYED!";
         const Color color =
             goal_reached_new_record ? L_OVERLAY_NEW_RECORD_COLOR : L_OVERLAY_WELL_PLAYED_COLOR;
         DrawTextEx(font2, text, L_OVERLAY_VERDICT_POS, L_OVERLAY_VERDICT_SIZE, 0.0f, color);

@@ -99,6 +99,8 @@ bool input_is_keyboard_key_pressed_or_repeated(int key) {
     return IsKeyPressed(key) || IsKeyPressedRepeat(key);
 }
 
+bool input_is_key_pressed(int key) { return IsKeyPressed(key); }
+
 bool input_is_mouse_pressed(int button) { return IsMouseButtonPressed(button); }
 bool input_is_mouse_down(int button) { return IsMouseButtonDown(button); }
 bool input_is_mouse_released(int button) { return IsMouseButtonReleased(button); }

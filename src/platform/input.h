@@ -54,6 +54,8 @@ bool input_is_released_nav(uint8_t action);
 // A new key or gamepad button press this frame.
 bool input_is_anything_pressed();
 bool input_is_keyboard_key_pressed_or_repeated(int key);
+// A key pressed this frame, without the keyboard's repeat.
+bool input_is_key_pressed(int key);
 bool input_is_mouse_pressed(int button);
 bool input_is_mouse_down(int button);
 bool input_is_mouse_released(int button);

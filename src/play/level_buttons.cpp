@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "play/level_play.h"
+#include "play/level_test.h"
 #include "ui/ux_popup.h"
 
 ButtonGroup *L_button_group = nullptr;
@@ -65,4 +66,7 @@ void _L_callback_quit(std::uint8_t button_id, bool, const char *) {
     if (button_id == BUTTON_ID_POPUP_FIRST) _L_quit_level();
 }
 
-void _L_quit_level(void) { game_status_new = GAME_STATUS_MENU; }
+// A test play returns to the editor it came from.
+void _L_quit_level(void) {
+    game_status_new = L_test_play != nullptr ? GAME_STATUS_EDITOR : GAME_STATUS_MENU;
+}

@@ -6,6 +6,7 @@
 #include "data/savegame.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
+#include "play/level_test.h"
 
 static constexpr std::uint32_t COUNT_UP_MAX_MOVES = 1000;
 
@@ -27,17 +28,19 @@ static std::uint32_t _L_pack_total_without(int own) {
 }
 
 void _L_goal_sequence(void) {
-    const int own = lp->current_level;
+    const int own = L_play_index();
     const std::uint32_t moves = l->moves;
+    // A test play counts up like a real one but keeps no record.
+    const bool recorded = L_test_play == nullptr;
     std::uint32_t best = 0;
     if (own < lp->level_count) {
         LevelpackEntry &entry = lp->entries[own];
         best = entry.par;
         // A win without a step would store 0, which reads as never won: it
         // never replaces a record, so the level after it stays unlocked.
-        if (best == 0 || (moves != 0 && moves < best)) entry.par = moves;
+        if (recorded && (best == 0 || (moves != 0 && moves < best))) entry.par = moves;
     }
-    SV_write(lp);
+    if (recorded) SV_write(lp);
 
     goal_reached = true;
     audio_pause_music();
@@ -50,7 +53,7 @@ void _L_goal_sequence(void) {
         goal_reached_total_par_display = best + goal_reached_par_display;
     } else {
         goal_reached_total_par_display = moves + goal_reached_par_display;
-        goal_reached_new_record = moves < best;
+        goal_reached_new_record = recorded && moves < best;
     }
     if (moves > COUNT_UP_MAX_MOVES) goal_reached_par_display = goal_reached_total_par_display;
 }
@@ -74,7 +77,9 @@ void _L_update_level_goal_reached(void) {
     if (goal_reached_final_ttl > 0.0f) return;
     // The screen changes at the start of the next frame; until then ask only once.
     if (game_status_force_reload || game_status_new != GAME_STATUS_LEVEL) return;
-    if (lp->current_level + 1 < lp->level_count) {
+    if (L_test_play != nullptr) {
+        game_status_new = GAME_STATUS_EDITOR;
+    } else if (lp->current_level + 1 < lp->level_count) {
         audio_resume_music();
         lp->current_level++;
         game_status_force_reload = true;

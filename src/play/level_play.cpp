@@ -9,6 +9,7 @@
 #include "play/cells.h"
 #include "play/level_buttons.h"
 #include "play/level_init.h"
+#include "play/level_test.h"
 #include "play/marker.h"
 #include "play/solid.h"
 #include "play/undo.h"
@@ -47,8 +48,11 @@ void _L_init_play_state(void) {
 }
 
 bool L_enter(void) {
-    if (lp == nullptr) return false;
-    if (!L_init_level(lp->current_level)) return false;
+    if (lp == nullptr || !L_init_level(L_play_index())) {
+        // The frame loop goes to the menu: no later play may find the test armed.
+        L_test_play_end();
+        return false;
+    }
     _L_buttons_start();
     L_undo_start();
     return true;
@@ -58,6 +62,7 @@ void L_leave(void) {
     if (l != nullptr) L_end_level();
     _L_buttons_free();
     L_undo_stop();
+    L_test_play_end();
 }
 
 void _L_reset_level(void) {
@@ -66,7 +71,7 @@ void _L_reset_level(void) {
     if (l != nullptr) L_end_level();
     // The same raw data loaded a moment ago; should it fail now, leave rather
     // than hold a screen with no level on it.
-    if (!L_init_level(lp->current_level)) {
+    if (!L_init_level(L_play_index())) {
         game_status_new = GAME_STATUS_MENU;
         return;
     }
