@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/levelpack.h"
-#include "solve.h"
+#include "solve/solve.h"
 
 static constexpr int EXIT_UNSOLVED = 1;
 static constexpr int EXIT_BAD_INPUT = 2;
