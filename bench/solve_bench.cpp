@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/levelpack.h"
-#include "solve.h"
+#include "solve/solve.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ extern bool game_status_force_reload;
 // Ends the frame loop at the start of the next frame.
 extern bool close_game;
 // Seconds the previous frame lasted; every timer and animation advances by it.
-extern float delta;
+extern thread_local float delta;
 
 // The six entry points of a screen. enter sets up its data, draw_init loads its
 // textures; leave and draw_end undo them; update and draw run once a frame, and

@@ -13,6 +13,10 @@ struct LevelText {
     std::vector<uint8_t> raw; // raw level data, loadable
     std::string solution;     // moves over 'L', 'R', 'A'; empty when none is recorded
     int optimal = -1;         // the fewest moves that win the level; -1 when not recorded
+    // The analyser's measures, recorded for review; -1 when not recorded.
+    long long states = -1; // reachable resting states
+    int dead_tenths = -1;  // share of them that can no longer be won, in tenths of a percent
+    int traps = -1;        // states on the optimal route with a move that loses
 };
 
 // Parses the text form; on failure *error says "line L, column C: what".

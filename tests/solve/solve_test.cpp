@@ -12,7 +12,7 @@
 #include "data/level_text.h"
 #include "data/levelpack.h"
 #include "pv_test.h"
-#include "solve.h"
+#include "solve/solve.h"
 
 namespace {
 
