@@ -7,7 +7,9 @@
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "editor/editor_draw.h"
 #include "editor/editor_grid.h"
+#include "editor/editor_verdict.h"
 #include "platform/input.h"
 #include "play/cells.h"
 #include "raylib.h"
@@ -23,6 +25,7 @@ void _LE_clear_requests() {
     LE_reload_level_id = 0;
     LE_reload_offsets = false;
     LE_reload_offsets_focus_loaded = false;
+    LE_test_level = false;
 }
 
 void _LE_build_tree() {
@@ -36,6 +39,7 @@ void _LE_free_tree() {
 }
 
 void _LE_paint(std::int32_t row, std::int32_t col) {
+    LE_verdict_stale = true;
     if (LE_mode == LE_MODE_TILES) {
         _LE_add_cell_back_content(row, col);
     } else if (LE_mode == LE_MODE_OBJECTS) {
@@ -93,6 +97,25 @@ void _LE_carry_out_requests() {
         LE_reload_offsets_focus_loaded = false;
         UX_set_level_single_offsets(LE_button_groups, LE_level_offset);
     }
+    if (LE_test_level) {
+        LE_test_level = false;
+        _LE_start_test_play();
+    }
+}
+
+// A drag asks once, when the button is let go, rather than at every cell.
+void _LE_ask_verdict() {
+    if (!LE_verdict_stale || LE_mouse_left_down || !l) return;
+    std::uint8_t *data = nullptr;
+    std::uint32_t length = 0;
+    char *name = nullptr;
+    std::int32_t extra_value = 0;
+    L_set_to_raw(&data, &length, &name, &extra_value);
+    if (data) {
+        LE_verdict_ask(data, length);
+        LE_verdict_stale = false;
+    }
+    L_free_raw_data(data, name);
 }
 
 } // namespace
@@ -100,6 +123,7 @@ void _LE_carry_out_requests() {
 bool _LE_load_level(std::uint8_t index) {
     if (!lp || !lp->entries || index >= lp->level_count) return false;
     const LevelpackEntry &entry = lp->entries[index];
+    LE_verdict_stale = true;
     return L_load_from_raw_data(index, entry.raw_data, entry.raw_len);
 }
 
@@ -130,12 +154,16 @@ bool LE_enter() {
         _LE_unload_level();
         return false;
     }
+    // Back from a test play the editor takes up where it was left.
+    const bool returning = _LE_test_return_ready();
     LE_loaded_level_id = 0;
     LE_level_offset = 0;
+    if (returning) _LE_test_return_ids();
     _LE_build_tree();
-    if (!_LE_load_level(0)) {
+    if (!(returning ? _LE_test_return_load() : _LE_load_level(0))) {
         // The frame loop never leaves a screen that failed to start.
         _LE_free_tree();
+        _LE_test_return_drop();
         return false;
     }
     _LE_clear_requests();
@@ -147,12 +175,18 @@ bool LE_enter() {
     LE_mouse_left_down = false;
     LE_mouse_left_down_prev = false;
     LE_selected_tile_id = 0;
-    _LE_set_mode(LE_MODE_TILES);
+    if (returning)
+        _LE_test_return_mode();
+    else
+        _LE_set_mode(LE_MODE_TILES);
     L_beams_update();
+    LE_verdict_start();
     return true;
 }
 
 void LE_leave() {
+    // The only wait on the search: it has been told to stop first.
+    LE_verdict_stop();
     _LE_free_tree();
     _LE_unload_level();
 }
@@ -178,13 +212,16 @@ void _LE_update_mouse() {
 }
 
 void LE_update_level() {
+    LE_set_verdict_display(LE_verdict_poll());
     UX_check_mouse_position();
     if (UX_popup_update()) return;
     if (input_is_pressed_nav(INPUT_NAV_BACK)) {
         _LE_show_exit_popup();
         return;
     }
+    if (input_is_key_pressed(KEY_T)) LE_test_level = true;
     _LE_update_mouse();
     UX_check_buttons(LE_button_groups, _LE_callback_check_buttons);
     _LE_carry_out_requests();
+    _LE_ask_verdict();
 }

@@ -31,6 +31,7 @@ enum : std::uint8_t {
     BUTTON_ID_LE_DELETE_LEVEL = 12,
     BUTTON_ID_LE_LEVEL_DOWN = 13,
     BUTTON_ID_LE_LEVEL_UP = 14,
+    BUTTON_ID_LE_TEST = 15,
 };
 
 // Children of the root, in build order.
@@ -74,6 +75,13 @@ extern bool LE_reload_level;
 extern std::uint8_t LE_reload_level_id;
 extern bool LE_reload_offsets;
 extern bool LE_reload_offsets_focus_loaded;
+// Request: play the open level in the level screen (last: the level is
+// stored and shown as the other requests leave it).
+extern bool LE_test_level;
+
+// The open level changed since the verdict was last asked for; it is asked
+// for again once the mouse button is up.
+extern bool LE_verdict_stale;
 
 // The frame loop's six entry points.
 bool LE_enter();
@@ -112,3 +120,16 @@ void _LE_callback_set_levelpack_author(std::uint8_t button_id, bool has_input, c
 void _LE_callback_set_level_name(std::uint8_t button_id, bool has_input, const char *input);
 // Writes lp to its file, keeping the file it replaces beside it as ".bak".
 bool _LE_write_levelpack();
+
+// Test play: starts it from the open level (a message when the level cannot
+// be played), and takes the editor up again where it was left.
+void _LE_start_test_play();
+// Whether the editor comes back from a test play; forgets a stale one if not.
+bool _LE_test_return_ready();
+// The loaded level's index and the list's page as they were left.
+void _LE_test_return_ids();
+// The open level with its edits back into l.
+bool _LE_test_return_load();
+// The mode and palette entry as they were left; the return is then used up.
+void _LE_test_return_mode();
+void _LE_test_return_drop();

@@ -57,6 +57,9 @@ void _LE_tools_command(std::uint8_t id) {
     case BUTTON_ID_LE_EXIT:
         _LE_show_exit_popup();
         break;
+    case BUTTON_ID_LE_TEST:
+        LE_test_level = true;
+        break;
     default:
         break;
     }

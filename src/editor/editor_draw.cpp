@@ -318,6 +318,8 @@ void LE_draw() {
                             {LE_levelpack_author_display, LE_PACK_AUTHOR_POSITION},
                             {LE_level_name_display, LE_LEVEL_NAME_POSITION}})
         if (text) DrawTextEx(font2, text, at, LE_NAME_SIZE, 0, INTERFACE_GREEN);
+    // The level list's picture has no message panel.
+    if (LE_mode != LE_MODE_LEVELS) _LE_draw_verdict();
     UX_draw_button_group(LE_button_groups, LE_loaded_level_id);
     UX_popup_draw();
     UX_audio_draw();

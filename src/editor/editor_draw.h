@@ -2,6 +2,9 @@
 // alive from LE_draw_init to LE_draw_end.
 #pragma once
 
+#include <cstddef>
+
+#include "editor/editor_verdict.h"
 #include "raylib.h"
 
 extern Texture2D LE_spr_texture;
@@ -27,3 +30,12 @@ extern Rectangle *LE_frame_back_keycard_empty_op, *LE_frame_keycard, *LE_frame_k
 extern char *LE_levelpack_name_display;
 extern char *LE_levelpack_author_display;
 extern char *LE_level_name_display;
+
+// The verdict on the open level in the message panel beside Test, Save and
+// Exit: one line, or two when it is wider than the panel.
+inline constexpr int LE_VERDICT_LINES = 2;
+inline constexpr std::size_t LE_VERDICT_LINE_MAX = 32;
+extern char LE_verdict_lines[LE_VERDICT_LINES][LE_VERDICT_LINE_MAX];
+// Rewraps the panel's lines when the verdict changed.
+void LE_set_verdict_display(LE_Verdict verdict);
+void _LE_draw_verdict();

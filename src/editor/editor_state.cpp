@@ -24,3 +24,5 @@ bool LE_reload_level = false;
 std::uint8_t LE_reload_level_id = 0;
 bool LE_reload_offsets = false;
 bool LE_reload_offsets_focus_loaded = false;
+bool LE_test_level = false;
+bool LE_verdict_stale = false;

@@ -61,7 +61,7 @@ void _L_draw_goal_reached(void) {
     _L_draw_picture(L_end_level_splash_texture, L_end_level_splash, L_OVERLAY_SPLASH);
     // The verdict waits for the count to finish, then blinks.
     if (goal_reached_par_display >= goal_reached_total_par_display && goal_reached_blink_visible) {
-        const char *text = L_test_play != nullptr   ? "TEST PLAY"
+        const char *text = L_test_play != nullptr    ? "TEST PLAY"
                            : goal_reached_new_record ? "NEW RECORD!"
                                                      : "WELL PLAYED!";
         const Color color =

@@ -45,7 +45,7 @@ static const UX_Picture _ux_pictures[] = {
     {&UX_btn_ico_texture, "assets/btn_icon.png", 96, 24},
     {&UX_btn_micro_texture, "assets/btn_micro.png", 64, 16},
     {&UX_icons_texture, "assets/icons.png", 384, 16},
-    {&UX_icons_micro_texture, "assets/icons_micro.png", 140, 10},
+    {&UX_icons_micro_texture, "assets/icons_micro.png", 150, 10},
     {&UX_level_tab_texture, "assets/tab_lvl_editor.png", 103, 40},
     {&UX_level_tab_selector_texture, "assets/level_tab_selector.png", 103, 40},
     {&UX_levelpack_tab_selector_texture, "assets/levelpack_tab_selector.png", 103, 40},

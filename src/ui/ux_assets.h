@@ -11,7 +11,7 @@ inline constexpr Color INTERFACE_GREEN{6, 255, 4, 255};
 // Button frames by button status: 0 normal, 1 hover, 2 pressed, 3 selected.
 inline constexpr int UX_BUTTON_FRAMES = 4;
 inline constexpr int UX_ICONS_COUNT = 24;
-inline constexpr int UX_ICONS_MICRO_COUNT = 14;
+inline constexpr int UX_ICONS_MICRO_COUNT = 15;
 inline constexpr int UX_SOUND_FRAMES = 4;
 
 // Cells of UX_sound_frames.
@@ -38,6 +38,7 @@ enum {
     UX_MICRO_ICON_UNMARKED = 11,
     UX_MICRO_ICON_MARKED = 12,
     UX_MICRO_ICON_PLAY = 13,
+    UX_MICRO_ICON_TEST = 14,
 };
 
 extern Texture2D UX_popup_texture;

@@ -32,7 +32,7 @@ void write_interface_assets() {
         {"assets/btn_icon.png", 96, 24},
         {"assets/btn_micro.png", 64, 16},
         {"assets/icons.png", 384, 16},
-        {"assets/icons_micro.png", 140, 10},
+        {"assets/icons_micro.png", 150, 10},
         {"assets/tab_lvl_editor.png", 103, 40},
         {"assets/level_tab_selector.png", 103, 40},
         {"assets/levelpack_tab_selector.png", 103, 40},

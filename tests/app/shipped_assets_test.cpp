@@ -46,7 +46,7 @@ const Shipped kPictures[] = {
     {"assets/btn_icon.png", &UX_btn_ico_texture, 96, 24},
     {"assets/btn_micro.png", &UX_btn_micro_texture, 64, 16},
     {"assets/icons.png", &UX_icons_texture, 384, 16},
-    {"assets/icons_micro.png", &UX_icons_micro_texture, 140, 10},
+    {"assets/icons_micro.png", &UX_icons_micro_texture, 150, 10},
     {"assets/tab_lvl_editor.png", &UX_level_tab_texture, 103, 40},
     {"assets/level_tab_selector.png", &UX_level_tab_selector_texture, 103, 40},
     {"assets/levelpack_tab_selector.png", &UX_levelpack_tab_selector_texture, 103, 40},

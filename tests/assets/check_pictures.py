@@ -33,7 +33,7 @@ PICTURES = (
     ("btn_icon.png", 96, 24, 24, 4, False),
     ("btn_micro.png", 64, 16, 16, 4, False),
     ("icons.png", 384, 16, 16, 24, False),
-    ("icons_micro.png", 140, 10, 10, 14, False),
+    ("icons_micro.png", 150, 10, 10, 15, False),
     ("tab_lvl_editor.png", 103, 40, None, 1, False),
     ("level_tab_selector.png", 103, 40, None, 1, False),
     ("levelpack_tab_selector.png", 103, 40, None, 1, False),

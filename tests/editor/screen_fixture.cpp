@@ -54,6 +54,8 @@ Vector2 tool_button(std::uint8_t id) {
         return plus({1128, 224}, {}, kMicroHalf);
     case BUTTON_ID_LE_LEVELS:
         return plus({1194, 224}, {}, kMicroHalf);
+    case BUTTON_ID_LE_TEST:
+        return plus({1336, 743}, {}, kMicroHalf);
     case BUTTON_ID_LE_SAVE:
         return plus({1402, 743}, {}, kMicroHalf);
     case BUTTON_ID_LE_EXIT:
@@ -162,10 +164,7 @@ void EditorScreen::SetUp() {
 }
 
 void EditorScreen::TearDown() {
-    if (game_status == GAME_STATUS_EDITOR) {
-        LE_leave();
-        LE_draw_end();
-    }
+    game_leave_screen();
     if (l) L_end_level();
     LP_end_levelpack();
     LP_expected_checksum = LP_BUILTIN_CHECKSUM;

@@ -27,7 +27,7 @@ const Picture kPictures[] = {
     {"assets/btn_icon.png", 96, 24, &UX_btn_ico_texture, UX_btn_ico_frames, nullptr},
     {"assets/btn_micro.png", 64, 16, &UX_btn_micro_texture, UX_btn_micro_frames, nullptr},
     {"assets/icons.png", 384, 16, &UX_icons_texture, UX_icons_frames, nullptr},
-    {"assets/icons_micro.png", 140, 10, &UX_icons_micro_texture, UX_icons_micro_frames, nullptr},
+    {"assets/icons_micro.png", 150, 10, &UX_icons_micro_texture, UX_icons_micro_frames, nullptr},
     {"assets/tab_lvl_editor.png", 103, 40, &UX_level_tab_texture, {}, &UX_level_tab},
     {"assets/level_tab_selector.png",
      103,

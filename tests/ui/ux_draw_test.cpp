@@ -37,7 +37,7 @@ const Strip kStrips[] = {
     {"assets/btn_icon.png", 24, 24, 4},
     {"assets/btn_micro.png", 16, 16, 4},
     {"assets/icons.png", 16, 16, 24},
-    {"assets/icons_micro.png", 10, 10, 14},
+    {"assets/icons_micro.png", 10, 10, 15},
     {"assets/sound.png", 16, 16, 4},
     {"assets/tab_lvl_editor.png", 103, 40, 1},
     {"assets/level_tab_selector.png", 103, 40, 1},

@@ -227,7 +227,7 @@ def btn_micro():
 # Icons
 
 MICRO_ORDER = ("load", "save", "rename", "add", "delete", "down", "up", "toggle",
-               "level", "exit", "back", "unmarked", "marked", "play")
+               "level", "exit", "back", "unmarked", "marked", "play", "test")
 
 
 def with_shadow(icon, shadow="green_dark"):

@@ -512,13 +512,12 @@ def back_editor(atlas):
             x, y = 380 + 32 * i, 108 + 32 * j
             outline_rect(img, x - 2, y - 2, 28, 28, "metal_700")
     gauge(img, 358, 112, 112)
-    # Save and Exit at (467, 248) and (489, 248).
+    # Test, Save and Exit at (445, 248), (467, 248) and (489, 248); the game
+    # writes the solver's verdict on the level into the screen beside them.
     metal_plate(img, 348, 238, 162, 34, "steel", rivets=False)
-    socket(img, 466, 246, 18, 18)
-    socket(img, 488, 246, 18, 18)
-    screen(img, 353, 244, 108, 22)
-    draw_text(img, 357, 247, "SAVE OFTEN,", "font2", "green_dim")
-    draw_text(img, 357, 256, "CRACK SAFE", "font2", "green_dim")
+    for x in (444, 466, 488):
+        socket(img, x, 246, 18, 18)
+    screen(img, 353, 244, 86, 22)
     return img
 
 
