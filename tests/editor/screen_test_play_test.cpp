@@ -142,7 +142,7 @@ TEST_F(TestPlay, TheEditedLevelIsPlayedAndTheEditorComesBackAsItWas) {
     RLT_PushKey(KEY_RIGHT, false);
     EXPECT_EQ(l->moves, 6u);
     EXPECT_EQ(lp->entries[1].par, 0u) << "a test records no result";
-    until_editor();
+    ASSERT_NO_FATAL_FAILURE(until_editor());
     frame(2);
 
     EXPECT_EQ(state(), before);
@@ -181,7 +181,7 @@ TEST_F(TestPlay, QuittingTheLevelReturnsToTheEditor) {
         ASSERT_TRUE(_UX_popup_enabled);
         EXPECT_STREQ(_UX_popup_buffer, "Are you sure you want to quit?");
         click(popup_first_of_two());
-        until_editor();
+        ASSERT_NO_FATAL_FAILURE(until_editor());
         frame(2);
         EXPECT_EQ(state(), before);
         EXPECT_EQ(data_files(), files);
