@@ -4,9 +4,12 @@
 // never waits on it.
 #include "editor/editor_verdict.h"
 
+#include "data/level.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,6 +78,20 @@ void _LE_verdict_work() {
 }
 
 } // namespace
+
+bool LE_verdict_solve(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
+                      SolveResult *result) {
+    Level *level = nullptr;
+    if (!L_load_level_from_raw_data(0, raw, length, &level)) return false;
+    bool player = false;
+    for (int i = 0; i < level->solids_count; i++)
+        player = player || level->solids[i].type == SOLID_PLAYER;
+    const int exit_row = L_position_row(level->exit), exit_col = L_position_col(level->exit);
+    const bool exit = exit_row < LEVEL_ROWS && exit_col < LEVEL_COLS;
+    L_unload_level(level);
+    std::free(level);
+    return player && exit && solve_level(raw, length, limits, result);
+}
 
 void LE_verdict_start(LE_verdict_search_fn search) {
     if (LE_verdict_worker.joinable()) return;

@@ -21,9 +21,13 @@ struct LE_Verdict {
     std::uint32_t moves;
 };
 
-// What the worker runs: solve_level, or a stand-in given by a test.
+// What the worker runs: LE_verdict_solve, or a stand-in given by a test.
 using LE_verdict_search_fn = bool (*)(const std::uint8_t *raw, std::size_t length,
                                       const SolveLimits &limits, SolveResult *result);
+// solve_level for a level that has a player and a placed exit; false for one
+// that lacks either (the solver would search it and find no way to win).
+bool LE_verdict_solve(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
+                      SolveResult *result);
 
 // An editor session's search stops there: enough for any level built by hand
 // to be answered, little enough memory beside the game (about 50 MB).
@@ -31,7 +35,7 @@ inline constexpr std::uint64_t LE_VERDICT_MAX_STATES = 1000000;
 inline constexpr double LE_VERDICT_MAX_SECONDS = 20.0;
 
 // Starts the worker thread (it waits for a level); does nothing when it runs.
-void LE_verdict_start(LE_verdict_search_fn search = solve_level);
+void LE_verdict_start(LE_verdict_search_fn search = LE_verdict_solve);
 // Cancels the search under way and joins the worker; nothing is asked after.
 void LE_verdict_stop();
 // A new level to judge, copied: the search of any older one is cancelled.
