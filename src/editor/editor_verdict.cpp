@@ -42,7 +42,7 @@ std::uint64_t LE_verdict_done_number = 0;
 std::uint64_t LE_verdict_asked = 0;
 LE_Verdict LE_verdict_shown = LE_THINKING;
 
-// The verdict on one level; LE_THINKING when the search was cancelled.
+// The verdict on one level; "still thinking" when the search was cancelled.
 LE_Verdict _LE_verdict_judge(const std::vector<std::uint8_t> &raw) {
     SolveLimits limits;
     limits.max_states = LE_VERDICT_MAX_STATES;
@@ -69,9 +69,8 @@ void _LE_verdict_work() {
         hold.unlock();
         const LE_Verdict verdict = _LE_verdict_judge(job.raw);
         hold.lock();
-        // A cancelled search has nothing to say: a newer level, or the end,
-        // is already waiting.
-        if (verdict.kind == LE_VERDICT_THINKING) continue;
+        // A cancelled search answers for a level older than the newest one
+        // asked about, so the editor never shows its "still thinking".
         LE_verdict_done = verdict;
         LE_verdict_done_number = job.number;
     }
