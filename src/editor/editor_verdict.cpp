@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,6 +26,8 @@ struct LE_VerdictJob {
 };
 
 constexpr LE_Verdict LE_THINKING{LE_VERDICT_THINKING, 0};
+// The worker's niceness: below the game's thread, above nothing else.
+constexpr int LE_VERDICT_NICE = 10;
 
 std::thread LE_verdict_worker;
 LE_verdict_search_fn LE_verdict_search = nullptr;
@@ -59,6 +65,8 @@ LE_Verdict _LE_verdict_judge(const std::vector<std::uint8_t> &raw) {
 }
 
 void _LE_verdict_work() {
+    // Where both want the same core, the editor's frame goes first.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), LE_VERDICT_NICE);
     std::unique_lock<std::mutex> hold(LE_verdict_lock);
     for (;;) {
         LE_verdict_wake.wait(hold, [] { return LE_verdict_stopping || LE_verdict_job_waiting; });
