@@ -191,7 +191,8 @@ TEST_F(Draw, IconButtonsShowTheirIconWithinTheStripElseTheLabel) {
         {"icon 23", BUTTON_ICON, 23, ICONS, 48},
         {"icon 24", BUTTON_ICON, 24, -1, 0},
         {"micro play", BUTTON_MICRO, UX_MICRO_ICON_PLAY, ICONS_MICRO, 30},
-        {"micro 14", BUTTON_MICRO, 14, -1, 0},
+        {"micro test", BUTTON_MICRO, UX_MICRO_ICON_TEST, ICONS_MICRO, 30},
+        {"micro 15", BUTTON_MICRO, UX_ICONS_MICRO_COUNT, -1, 0},
         {"micro none", BUTTON_MICRO, BUTTON_ICON_NONE, -1, 0},
         {"large ignores icons", BUTTON_LARGE, 3, -1, 0},
     };
