@@ -175,12 +175,12 @@ bool LE_enter() {
     LE_mouse_left_down = false;
     LE_mouse_left_down_prev = false;
     LE_selected_tile_id = 0;
+    LE_verdict_start();
     if (returning)
         _LE_test_return_mode();
     else
         _LE_set_mode(LE_MODE_TILES);
     L_beams_update();
-    LE_verdict_start();
     return true;
 }
 

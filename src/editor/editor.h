@@ -130,6 +130,7 @@ bool _LE_test_return_ready();
 void _LE_test_return_ids();
 // The open level with its edits back into l.
 bool _LE_test_return_load();
-// The mode and palette entry as they were left; the return is then used up.
+// The mode, palette entry and verdict as they were left (the verdict's worker
+// is running); the return is then used up.
 void _LE_test_return_mode();
 void _LE_test_return_drop();

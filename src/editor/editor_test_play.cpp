@@ -11,6 +11,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
+#include "editor/editor_verdict.h"
 #include "play/level_test.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct LE_TestReturn {
     std::uint8_t mode;
     std::uint8_t selected_tile_id;
     std::uint8_t level_offset;
+    LE_Verdict verdict; // as the panel showed it
 };
 
 LE_TestReturn LE_test_return{};
@@ -58,8 +60,13 @@ void _LE_start_test_play() {
     const bool ready = data && name && _LE_level_plays(data, length) &&
                        L_test_play_start(data, length, LE_loaded_level_id);
     if (ready) {
-        LE_test_return = LE_TestReturn{true,    {data, data + length}, LE_loaded_level_id,
-                                       LE_mode, LE_selected_tile_id,   LE_level_offset};
+        LE_test_return = LE_TestReturn{true,
+                                       {data, data + length},
+                                       LE_loaded_level_id,
+                                       LE_mode,
+                                       LE_selected_tile_id,
+                                       LE_level_offset,
+                                       LE_verdict_poll()};
         std::printf("test level %d - %s\n", LE_loaded_level_id, name);
         game_status_new = GAME_STATUS_LEVEL;
     } else {
@@ -84,11 +91,8 @@ void _LE_test_return_ids() {
 }
 
 bool _LE_test_return_load() {
-    const bool loaded =
-        L_load_from_raw_data(LE_test_return.loaded_level_id, LE_test_return.raw.data(),
-                             std::uint32_t(LE_test_return.raw.size()));
-    if (loaded) LE_verdict_stale = true;
-    return loaded;
+    return L_load_from_raw_data(LE_test_return.loaded_level_id, LE_test_return.raw.data(),
+                                std::uint32_t(LE_test_return.raw.size()));
 }
 
 void _LE_test_return_mode() {
@@ -98,6 +102,14 @@ void _LE_test_return_mode() {
     for (std::size_t i = 0; palette && i < palette->buttons_count; i++)
         if (palette->buttons[i].id == LE_test_return.selected_tile_id)
             _LE_callback_check_buttons(palette, i);
+    // The level is the one judged before the test: a search ended then needs
+    // no second run, one under way starts again.
+    if (LE_test_return.verdict.kind == LE_VERDICT_THINKING) {
+        LE_verdict_stale = true;
+    } else {
+        LE_verdict_show(LE_test_return.verdict);
+        LE_verdict_stale = false;
+    }
     _LE_test_return_drop();
 }
 

@@ -138,6 +138,16 @@ void LE_verdict_ask(const std::uint8_t *raw, std::size_t length) {
     LE_verdict_shown = LE_THINKING;
 }
 
+void LE_verdict_show(LE_Verdict verdict) {
+    if (!LE_verdict_worker.joinable()) return;
+    std::lock_guard<std::mutex> hold(LE_verdict_lock);
+    LE_verdict_job_waiting = false;
+    LE_verdict_cancel.store(true);
+    LE_verdict_done = verdict;
+    LE_verdict_done_number = ++LE_verdict_asked;
+    LE_verdict_shown = verdict;
+}
+
 LE_Verdict LE_verdict_poll() {
     // Busy only while the worker hands a level over: the answer waits a frame.
     std::unique_lock<std::mutex> hold(LE_verdict_lock, std::try_to_lock);

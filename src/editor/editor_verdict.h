@@ -40,6 +40,9 @@ void LE_verdict_start(LE_verdict_search_fn search = LE_verdict_solve);
 void LE_verdict_stop();
 // A new level to judge, copied: the search of any older one is cancelled.
 void LE_verdict_ask(const std::uint8_t *raw, std::size_t length);
+// A verdict already known for the open level (it came back unchanged from a
+// test play): shown at once, and any search under way is cancelled.
+void LE_verdict_show(LE_Verdict verdict);
 // The newest level's verdict, or LE_VERDICT_THINKING while its search runs.
 // Never waits for the worker: a verdict arrives at a later call.
 LE_Verdict LE_verdict_poll();

@@ -1,11 +1,14 @@
 #include "screen_fixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
+#include "editor/editor_draw.h"
 #include "editor_fixture.h"
 #include "platform/audio.h"
 #include "platform/crc.h"
@@ -255,6 +258,22 @@ std::string EditorScreen::shown_rows() const {
         out += std::string(out.empty() ? "" : ",") + list.children[i].title;
     }
     return out;
+}
+
+std::string EditorScreen::verdict_shown() const {
+    std::string out = LE_verdict_lines[0];
+    if (LE_verdict_lines[1][0] != '\0') out += std::string(" ") + LE_verdict_lines[1];
+    return out;
+}
+
+std::string EditorScreen::verdict_settled() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    frame();
+    while (verdict_shown() == "STILL THINKING" && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        frame();
+    }
+    return verdict_shown();
 }
 
 } // namespace pvedit

@@ -61,6 +61,10 @@ class EditorScreen : public testing::Test {
     std::string entry_names() const;
     // The title of every level row shown in the list, joined with ",".
     std::string shown_rows() const;
+    // The verdict in the message panel, its lines joined with a space.
+    std::string verdict_shown() const;
+    // Runs frames until the panel no longer says "STILL THINKING".
+    std::string verdict_settled();
 
     pvtest::TempDir dir_;
 };

@@ -120,6 +120,8 @@ class TestPlay : public EditorScreen {
 
 TEST_F(TestPlay, TheEditedLevelIsPlayedAndTheEditorComesBackAsItWas) {
     ASSERT_NO_FATAL_FAILURE(open_and_edit());
+    const std::string verdict = verdict_settled();
+    ASSERT_EQ(verdict, "WINNABLE IN 6 MOVES");
     const EditorState before = state();
     const auto files = data_files();
 
@@ -143,7 +145,9 @@ TEST_F(TestPlay, TheEditedLevelIsPlayedAndTheEditorComesBackAsItWas) {
     EXPECT_EQ(l->moves, 6u);
     EXPECT_EQ(lp->entries[1].par, 0u) << "a test records no result";
     ASSERT_NO_FATAL_FAILURE(until_editor());
-    frame(2);
+    frame();
+    EXPECT_EQ(verdict_shown(), verdict) << "the level judged before is not searched again";
+    frame();
 
     EXPECT_EQ(state(), before);
     EXPECT_EQ(data_files(), files) << "nothing written to disk";

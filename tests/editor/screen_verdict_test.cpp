@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/game.h"
 #include "data/level.h"
@@ -24,48 +22,30 @@ namespace {
 // The panel's screen in window pixels, inside its bezel.
 constexpr int kPanelLeft = 1059, kPanelTop = 732, kPanelRight = 1317, kPanelBottom = 798;
 
-std::string shown() {
-    std::string out = LE_verdict_lines[0];
-    if (LE_verdict_lines[1][0] != '\0') out += std::string(" ") + LE_verdict_lines[1];
-    return out;
-}
-
-class VerdictPanel : public EditorScreen {
-  protected:
-    // Runs frames until the panel no longer says "STILL THINKING".
-    std::string settled() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        frame();
-        while (shown() == "STILL THINKING" && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            frame();
-        }
-        return shown();
-    }
-};
+using VerdictPanel = EditorScreen;
 
 TEST_F(VerdictPanel, TheVerdictFollowsEachChange) {
     open({named_level("A", "player 13 5\nexit 13 8\n")});
-    EXPECT_EQ(settled(), "WINNABLE IN 3 MOVES");
+    EXPECT_EQ(verdict_settled(), "WINNABLE IN 3 MOVES");
     click(tile_button(CELL_FLOOR_1));
     click(cell_centre(13, 7));
-    EXPECT_EQ(settled(), "CANNOT BE WON");
+    EXPECT_EQ(verdict_settled(), "CANNOT BE WON");
     click(tool_button(BUTTON_ID_LE_TOGGLE));
     click(object_button(LE_OBJECT_DELETE));
     click(cell_centre(13, 5));
-    EXPECT_EQ(settled(), "NO PLAYER OR NO EXIT");
+    EXPECT_EQ(verdict_settled(), "NO PLAYER OR NO EXIT");
     click(object_button(LE_OBJECT_PLAYER));
     click(cell_centre(13, 3));
     click(object_button(LE_OBJECT_EXIT));
     click(cell_centre(13, 4));
-    EXPECT_EQ(settled(), "WINNABLE IN 1 MOVE");
+    EXPECT_EQ(verdict_settled(), "WINNABLE IN 1 MOVE");
 }
 
 // A drag asks once, when the button is let go: while it is held the panel
 // keeps the verdict of the level before the drag.
 TEST_F(VerdictPanel, ADragIsJudgedWhenTheButtonIsLetGo) {
     open({named_level("A", "player 13 5\nexit 13 8\n")});
-    EXPECT_EQ(settled(), "WINNABLE IN 3 MOVES");
+    EXPECT_EQ(verdict_settled(), "WINNABLE IN 3 MOVES");
     click(tile_button(CELL_FLOOR_1));
     move(cell_centre(13, 6));
     mouse_down();
@@ -73,19 +53,19 @@ TEST_F(VerdictPanel, ADragIsJudgedWhenTheButtonIsLetGo) {
     move(cell_centre(11, 6));
     frame(20);
     EXPECT_TRUE(LE_verdict_stale);
-    EXPECT_EQ(shown(), "WINNABLE IN 3 MOVES") << "not asked while the button is held";
+    EXPECT_EQ(verdict_shown(), "WINNABLE IN 3 MOVES") << "not asked while the button is held";
     mouse_up();
     frame(); // the frame that sees the button up
     EXPECT_FALSE(LE_verdict_stale);
-    EXPECT_EQ(settled(), "CANNOT BE WON");
+    EXPECT_EQ(verdict_settled(), "CANNOT BE WON");
 }
 
 TEST_F(VerdictPanel, AnotherLevelIsJudgedWhenLoaded) {
     open({named_level("A", "player 13 5\nexit 13 8\n"), named_level("B", "player 13 5\n")});
-    EXPECT_EQ(settled(), "WINNABLE IN 3 MOVES");
+    EXPECT_EQ(verdict_settled(), "WINNABLE IN 3 MOVES");
     click(tool_button(BUTTON_ID_LE_LEVELS));
     click(row_button(1, BUTTON_ID_LE_LOAD_LEVEL));
-    EXPECT_EQ(settled(), "NO PLAYER OR NO EXIT");
+    EXPECT_EQ(verdict_settled(), "NO PLAYER OR NO EXIT");
 }
 
 // Green ink in the panel spans the wider line's measured width; the level
@@ -93,7 +73,7 @@ TEST_F(VerdictPanel, AnotherLevelIsJudgedWhenLoaded) {
 TEST_F(VerdictPanel, ThePanelShowsTheWords) {
     RLT_SetDrawingSkipped(false);
     open({named_level("A", "player 13 5\nexit 13 8\n")});
-    ASSERT_EQ(settled(), "WINNABLE IN 3 MOVES");
+    ASSERT_EQ(verdict_settled(), "WINNABLE IN 3 MOVES");
     ASSERT_NE(LE_verdict_lines[1][0], '\0') << "two lines: the words are wider than the panel";
     frame();
     auto ink = [] {

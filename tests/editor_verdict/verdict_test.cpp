@@ -200,6 +200,23 @@ TEST_F(Verdict, StoppingCancelsTheSearchUnderWay) {
     EXPECT_EQ(answer().moves, 3u) << "a new session answers again";
 }
 
+// A level whose verdict is known already is not searched again: a search
+// under way is cancelled and the known verdict shows at once.
+TEST_F(Verdict, AKnownVerdictShowsAtOnce) {
+    ask(FAKE_HOLD, 9);
+    wait_started(1);
+    LE_verdict_show(LE_Verdict{LE_VERDICT_UNWINNABLE, 0});
+    EXPECT_EQ(text(LE_verdict_poll()), "CANNOT BE WON");
+    {
+        std::unique_lock<std::mutex> hold(fake_.lock);
+        ASSERT_TRUE(fake_.changed.wait_for(hold, kPatience, [&] { return fake_.cancelled == 1; }));
+    }
+    EXPECT_EQ(text(LE_verdict_poll()), "CANNOT BE WON") << "the cancelled search says nothing";
+    ask(FAKE_SOLVED, 2);
+    EXPECT_EQ(text(answer()), "WINNABLE IN 2 MOVES");
+    EXPECT_EQ(fake_.started, 2);
+}
+
 // The real solver on the worker thread.
 std::vector<std::uint8_t> raw_of(const std::string &objects, const char *row13) {
     const std::string text = pvtest::level_room({{13, row13}}, objects);
