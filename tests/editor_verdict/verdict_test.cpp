@@ -211,7 +211,13 @@ TEST_F(Verdict, AKnownVerdictShowsAtOnce) {
         std::unique_lock<std::mutex> hold(fake_.lock);
         ASSERT_TRUE(fake_.changed.wait_for(hold, kPatience, [&] { return fake_.cancelled == 1; }));
     }
-    EXPECT_EQ(text(LE_verdict_poll()), "CANNOT BE WON") << "the cancelled search says nothing";
+    // The worker files the cancelled search's answer a moment after; it must
+    // never replace the known verdict.
+    const auto until = std::chrono::steady_clock::now() + 100ms;
+    while (std::chrono::steady_clock::now() < until) {
+        ASSERT_EQ(text(LE_verdict_poll()), "CANNOT BE WON") << "the cancelled search says nothing";
+        std::this_thread::sleep_for(1ms);
+    }
     ask(FAKE_SOLVED, 2);
     EXPECT_EQ(text(answer()), "WINNABLE IN 2 MOVES");
     EXPECT_EQ(fake_.started, 2);
