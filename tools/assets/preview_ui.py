@@ -321,9 +321,13 @@ def editor(assets, mode):
     if mode in ("tiles", "objects"):
         for i, (label, icon, pos) in enumerate((("Name LP", 2, (1139, 33)), ("Author LP", 2, (1139, 90)),
                                                 ("Name L", 2, (1139, 147)), ("Toggle", 7, (1128, 224)),
-                                                ("lvl", 8, (1194, 224)), ("Save", 1, (1402, 743)),
-                                                ("Exit", 9, (1468, 743)))):
+                                                ("lvl", 8, (1194, 224)), ("Test", 14, (1336, 743)),
+                                                ("Save", 1, (1402, 743)), ("Exit", 9, (1468, 743)))):
             s.button("micro", pos[0], pos[1], label, HOVER if i == 3 else NORMAL, icon=icon)
+        # The solver's verdict in the panel, in two lines when it is wider
+        # than the panel; the game writes it.
+        for line, y in (("WINNABLE", 732), ("IN 23 MOVES", 759)):
+            s.text2(line, 1071, y, 38.4)
         if mode == "tiles":
             offsets = ((0, 0), (96, 0), (192, 0), (288, 0), (0, 96), (96, 96), (192, 96), (288, 96),
                        (0, 192), (90, 192))
