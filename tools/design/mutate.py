@@ -109,11 +109,14 @@ def score(f, args):
     """Higher is deeper. Floors that are missed cost more than depth earns."""
     if f is None or f["opt"] == 0:
         return -math.inf
-    s = f["opt"] + 2.0 * min(f["traps"], 8) + 4.0 * math.log10(max(f["states"], 1))
+    # Past a long route, more moves are mostly more walking: they earn little.
+    walk_from = args.min_opt + 20
+    route = min(f["opt"], walk_from) + 0.3 * max(0, f["opt"] - walk_from)
+    s = route + 2.0 * min(f["traps"], 8) + 4.0 * math.log10(max(f["states"], 1))
     s -= 400.0 * max(0.0, f["random_win"] - args.random_win)
     s -= 0.5 * max(0, args.min_opt - f["opt"])
     if f["states"] < args.min_states:
-        s -= 12.0 * math.log10(args.min_states / max(f["states"], 1))
+        s -= 25.0 * math.log10(args.min_states / max(f["states"], 1))
     s -= 3.0 * max(0, args.min_traps - f["traps"])
     if f["states"] > args.max_good_states:
         s -= 20.0 * math.log2(f["states"] / args.max_good_states)
@@ -207,6 +210,43 @@ def tidy(level, area, args, cache):
     return current, best
 
 
+def without_column(level, col, kept=""):
+    """The level with one column cut out and the room closed up behind it, or
+    None when something stands in that column or it holds a kept cell."""
+    if any(o[1] is not None and o[2] == col for o in level.objects):
+        return None
+    if any(row[col] in kept for row in level.grid):
+        return None
+    out = level.copy()
+    for row in out.grid:
+        del row[col]
+        row.insert(GRID_COLS - 1, "#")
+    for o in out.objects:
+        if o[1] is not None and o[2] > col:
+            o[2] -= 1
+    return out
+
+
+def narrow(level, area, args, cache):
+    """Cuts out columns that only add walking: a column goes when the level still
+    meets its floors and keeps nearly all of its traps without it."""
+    current = level
+    best = measure(args.solver, current, args.max_states, args.max_seconds, cache)
+    if not meets_floors(best, args):
+        return current, best
+    r0, c0, r1, c1 = area
+    col = c1
+    while col >= c0:
+        candidate = without_column(current, col, args.keep_cells)
+        if candidate is not None and valid(candidate):
+            f = measure(args.solver, candidate, args.max_states, args.max_seconds, cache)
+            if meets_floors(f, args) and f["traps"] >= best["traps"] - 1:
+                print(f"narrow: column {col} cut: {report(f)}", flush=True)
+                current, best = candidate, f
+        col -= 1
+    return current, best
+
+
 def report(f):
     return (f"opt {f['opt']}, states {f['states']}, dead {100 * f['dead']:.1f} %, "
             f"traps {f['traps']}, first_trap {f['first_trap']}, "
@@ -233,6 +273,8 @@ def main():
     p.add_argument("--early-trap-bonus", type=float, default=0.0)
     p.add_argument("--max-states", type=int, default=1500000)
     p.add_argument("--max-seconds", type=float, default=20.0)
+    p.add_argument("--narrow", action="store_true",
+                   help="after climbing, cut out columns that only add walking")
     p.add_argument("--tidy", action="store_true",
                    help="after climbing, clear the odd cells the best variant does not need")
     p.add_argument("--tidy-loss", type=float, default=4.0,
@@ -266,6 +308,10 @@ def main():
                 best.append((s, candidate.text(), f))
                 best.sort(key=lambda b: -b[0])
                 del best[args.keep:]
+    if args.narrow and best:
+        narrowed, f = narrow(parse_level(best[0][1]), area, args, cache)
+        if meets_floors(f, args):
+            best.insert(0, (score(f, args), narrowed.text(), f))
     if args.tidy and best:
         tidied, f = tidy(parse_level(best[0][1]), area, args, cache)
         if meets_floors(f, args):
