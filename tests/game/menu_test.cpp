@@ -1,4 +1,5 @@
 // The main menu, driven through the real frame loop with injected input.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "data/savegame.h"
 #include "game_fixture.h"
 #include "menu/menu.h"
+#include "pv_version.h"
 #include "raylib.h"
 #include "rl_test.h"
 #include "ui/ux_assets.h"
@@ -203,6 +205,43 @@ TEST_F(Menu, LinksOpenPagesOnlyOnTheAboutPage) {
     EXPECT_EQ(RLT_GetOpenURLCount(), before + 2);
     click(400, 300); // outside both
     EXPECT_EQ(RLT_GetOpenURLCount(), before + 2);
+}
+
+// The about page's lower left corner carries the running program's version;
+// the help page, on the same background, leaves that corner bare.
+TEST_F(Menu, AboutPageShowsTheVersionInItsCorner) {
+    constexpr int x0 = 100, y0 = 760, x1 = 460, y1 = 816;
+    // Columns from the first to the last one holding the interface green.
+    auto green_columns = [&] {
+        Image img = RLT_GetFrameImage();
+        const Color *px = static_cast<const Color *>(img.data);
+        int first = x1, last = -1;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) {
+                const Color &p = px[y * img.width + x];
+                if (p.r == INTERFACE_GREEN.r && p.g == INTERFACE_GREEN.g &&
+                    p.b == INTERFACE_GREEN.b) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        UnloadImage(img);
+        return last < first ? 0 : last - first + 1;
+    };
+    tap(KEY_DOWN);
+    tap(KEY_ENTER);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_HELP);
+    EXPECT_EQ(green_columns(), 0);
+    tap(KEY_ESCAPE);
+    tap(KEY_DOWN);
+    tap(KEY_ENTER);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_ABOUT);
+    const std::string version = std::string("v") + PV_VERSION;
+    const float measured = MeasureTextEx(font2, version.c_str(), 25, 0).x;
+    // The ink stops short of the advance of the last glyph.
+    const int width = green_columns();
+    EXPECT_GT(width, measured - 10) << version;
+    EXPECT_LE(width, measured) << version;
 }
 
 TEST_F(Menu, HelpPagesAreDrawnFromTheirThirdOfTheStrip) {

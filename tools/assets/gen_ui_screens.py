@@ -7,6 +7,7 @@ comments give each position divided by three, where the picture leaves
 room for it.
 """
 import pathlib
+import re
 
 import pvimg
 from pvimg import fill_rect, put, draw_text, text_width, new_image
@@ -822,6 +823,12 @@ MAKER_LINK = (57, 123, 174, 10)
 AUTHOR_LINK = (46, 199, 221, 17)
 
 
+def project_version():
+    """The game's one version number, from project() in the top CMakeLists.txt."""
+    cmake = pathlib.Path(__file__).resolve().parents[2] / "CMakeLists.txt"
+    return re.search(r"project\(\s*plumvault\s+VERSION\s+([0-9.]+)", cmake.read_text()).group(1)
+
+
 def about_text(atlas):
     img = _page("ABOUT PLUMVAULT", 0)
     bands = ("white", "plum_300", "magenta_500", "magenta_500", "plum_400", "plum_500", "plum_500")
@@ -831,7 +838,7 @@ def about_text(atlas):
     def centre(text, y, colour="green_term"):
         draw_text(img, (PAGE_W - text_width(text)) // 2, y, text, "font2", colour)
 
-    centre("VERSION 1.0.0", 54, "amber_300")
+    centre(f"VERSION {project_version()}", 54, "amber_300")
     centre("A puzzle game of boxes, barrels and", 70, "green_dim")
     centre("gravity that will not stay put.", 80, "green_dim")
     centre("MADE BY", 98, "green_term")
