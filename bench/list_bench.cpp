@@ -7,17 +7,15 @@
 // list can ask for).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "app/game.h"
+#include "bench_game.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
 #include "menu/menu.h"
 #include "menu/menu_preview.h"
-#include "platform/audio.h"
 #include "raylib.h"
 #include "rl_test.h"
 #include "shipped_dir.h"
@@ -29,17 +27,6 @@ constexpr int WARM_FRAMES = 8;
 // Two rows of the page, by the middle of their left half, away from Play.
 constexpr float ROW_X = 1112;
 constexpr float ROW_Y[] = {106, 241};
-
-double thread_cpu() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double wall() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void tap(int key) {
     RLT_PushKey(key, true);
@@ -68,14 +55,14 @@ void BM_LevelListSideBySide(benchmark::State &state) {
         // without it, it moves all the same.
         if (moving) point_at_row(row);
         M_preview_enabled = true;
-        double w0 = wall(), c0 = thread_cpu();
+        double w0 = BENCH_wall(), c0 = BENCH_thread_cpu();
         game_frame();
-        double w1 = wall(), c1 = thread_cpu();
+        double w1 = BENCH_wall(), c1 = BENCH_thread_cpu();
         if (moving) point_at_row(row ^ 1);
         row ^= 1;
         M_preview_enabled = false;
         game_frame();
-        double w2 = wall(), c2 = thread_cpu();
+        double w2 = BENCH_wall(), c2 = BENCH_thread_cpu();
         with_wall += w1 - w0;
         without_wall += w2 - w1;
         with_cpu += c1 - c0;
@@ -104,8 +91,6 @@ int main(int argc, char **argv) {
         std::printf("cannot copy assets/ and data/ into a temporary directory\n");
         return 1;
     }
-    RLT_SetHeadless(!window);
-    RLT_SetFixedFrameTime(1.0f / 60.0f);
     LP_trace = false;
     // Every level won: every row open, and every map with its best count.
     if (!LP_init_levelpack("levels.lvp") || lp->level_count < 2 * MENU_LIST_PAGE_SIZE) {
@@ -116,13 +101,7 @@ int main(int argc, char **argv) {
         lp->entries[i].par = 10 + static_cast<std::uint32_t>(i);
     SV_write(lp);
     LP_end_levelpack();
-    game_register_screens();
-    if (!game_open()) {
-        std::printf("the game did not start\n");
-        return 1;
-    }
-    // Sound plays on the mixer's thread and is not part of a frame's work.
-    audio_set_mode(false, false);
+    if (!BENCH_open_game(window)) return 1;
     game_frame();
     tap(KEY_ENTER); // Play: the level list, on the last level
     // Up a page, so that the page is full.
