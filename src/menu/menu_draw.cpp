@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "menu/menu.h"
+#include "menu/menu_preview.h"
 #include "pv_version.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
@@ -111,10 +112,12 @@ void M_draw(void) {
     case MENU_MODE_SELECT_LEVELPACK:
         _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
         _M_draw_title("SELECT LEVELPACK");
+        M_preview_draw();
         break;
     case MENU_MODE_EDIT_LEVELPACK:
         _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
         _M_draw_title("EDIT LEVELPACK");
+        M_preview_draw();
         break;
     case MENU_MODE_SELECT_LEVEL: {
         _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
@@ -123,6 +126,7 @@ void M_draw(void) {
         std::snprintf(counter, sizeof counter, "%03d / %03d", menu_loaded_finished_levels_count,
                       menu_loaded_total_levels_count);
         DrawTextEx(font2, counter, COUNTER_POSITION, COUNTER_SIZE, 0, INTERFACE_GREEN);
+        M_preview_draw();
         break;
     }
     default:

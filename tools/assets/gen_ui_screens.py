@@ -335,10 +335,10 @@ def back_selector():
     pipe_h(img, 0, 4, 330)
     # Title "SELECT LEVELPACK" at (55, 23), up to 297 wide, 33 high.
     title_panel(img, 46, 16, 278, 44)
-    # Archive terminal with a schematic of a vault level.
+    # Archive terminal; the map of the level in focus is the game's (56, 94, 120, 90).
     metal_plate(img, 40, 70, 252, 138, "steel")
     screen(img, 48, 78, 236, 122)
-    _schematic(img, 56, 94)
+    _archive_legend(img, 56, 94)
     draw_text(img, 54, 82, "VAULT ARCHIVE", "font2", "green_dim")
     draw_text(img, 216, 82, "ONLINE", "font2", "green_term")
     lamp(img, 208, 85, "green_term", 2)
@@ -365,44 +365,10 @@ def back_selector():
     return img
 
 
-def _schematic(img, x, y):
-    """A level drawn as the archive terminal shows it: 20 x 15 cells of 6 px."""
+def _archive_legend(img, x, y):
+    """The archive terminal's legend and prompt. The game draws the level in
+    focus to their left: 20 x 15 cells of 6 px from (x, y), in these colours."""
     n = 6
-    level = (
-        "####################",
-        "#......#...........#",
-        "#..E...#.....K.....#",
-        "#.####.#..######...#",
-        "#......=......#....#",
-        "#..........B..#..G.#",
-        "######..####..#.####",
-        "#....#........^....#",
-        "#.P..#..S.....#....#",
-        "#..######..........#",
-        "#.............B..R.#",
-        "####=####..#########",
-        "#........O.........#",
-        "#.G..B.....#....G..#",
-        "####################",
-    )
-    colours = {"#": "green_dim", "=": "green_dark", "^": "green_dark", "E": "green_term",
-               "K": "amber_500", "B": "green_term", "G": "green_dim", "P": "white",
-               "S": "cyan_500", "R": "amber_300", "O": "green_term"}
-    for r, line in enumerate(level):
-        for c, ch in enumerate(line):
-            px, py = x + c * n, y + r * n
-            if ch == ".":
-                put(img, px + 3, py + 3, "green_dark")
-                continue
-            col = colours[ch]
-            if ch in "#=^":
-                fill_rect(img, px, py, n, n, col)
-                hline(img, px, py + n - 1, n, "green_dark" if ch == "#" else "void")
-                vline(img, px + n - 1, py, n, "green_dark" if ch == "#" else "void")
-            elif ch == "G":
-                outline_rect(img, px + 1, py + 1, n - 1, n - 1, col)
-            else:
-                fill_rect(img, px + 1, py + 1, n - 2, n - 2, col)
     # Legend on the right of the map.
     lx = x + 20 * n + 10
     for i, (label, c) in enumerate((("BOX", "green_term"), ("GOAL", "green_dim"), ("KEYCARD", "amber_500"),
