@@ -10,15 +10,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "bench_game.h"
 #include "data/levelpack.h"
-#include "platform/audio.h"
 #include "raylib.h"
 #include "rl_test.h"
 #include "sdl_record.h"
@@ -72,17 +70,6 @@ void floor_frame(const Path &p, bool scaled) {
     drain_events();
 }
 
-double thread_cpu() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-double wall() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void set_window(int which) {
     RLT_SetWindowSize(WINDOWS[which].w, WINDOWS[which].h);
     for (int i = 0; i < WARM_FRAMES; i++)
@@ -99,11 +86,11 @@ void BM_LevelSideBySide(benchmark::State &state) {
     const bool scaled = which == 1;
     double layer_wall = 0, floor_wall = 0, layer_cpu = 0, floor_cpu = 0;
     for (auto _ : state) {
-        double w0 = wall(), c0 = thread_cpu();
+        double w0 = BENCH_wall(), c0 = BENCH_thread_cpu();
         level_frame();
-        double w1 = wall(), c1 = thread_cpu();
+        double w1 = BENCH_wall(), c1 = BENCH_thread_cpu();
         floor_frame(p, scaled);
-        double w2 = wall(), c2 = thread_cpu();
+        double w2 = BENCH_wall(), c2 = BENCH_thread_cpu();
         layer_wall += w1 - w0;
         floor_wall += w2 - w1;
         layer_cpu += c1 - c0;
@@ -175,15 +162,7 @@ int main(int argc, char **argv) {
         std::printf("cannot copy assets/ and data/ into a temporary directory\n");
         return 1;
     }
-    RLT_SetHeadless(!window);
-    RLT_SetFixedFrameTime(1.0f / 60.0f);
-    game_register_screens();
-    if (!game_open()) {
-        std::printf("the game did not start\n");
-        return 1;
-    }
-    // Sound plays on the mixer's thread and is not part of a frame's work.
-    audio_set_mode(false, false);
+    if (!BENCH_open_game(window)) return 1;
     LP_trace = false;
     if (!LP_init_levelpack("levels.lvp") || lp->level_count == 0) {
         std::printf("the shipped pack does not load\n");

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils
   python3 python3-pil python3-numpy python3-fonttools lame
+  dpkg-dev file lintian appstream man-db
 )
 
 missing=()

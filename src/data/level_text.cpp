@@ -112,13 +112,24 @@ static void _L_text_fixed(std::string &out, const char *what, Vector2 p) {
         _L_text_printf(out, "%s %d %d\n", what, row, col);
 }
 
-static void _L_text_write_level(const Level *lv, const std::string &solution, int optimal,
-                                std::string &out) {
+struct _L_TextFigures {
+    int optimal;
+    long long states;
+    int dead_tenths;
+    int traps;
+};
+
+static void _L_text_write_level(const Level *lv, const std::string &solution,
+                                const _L_TextFigures &f, std::string &out) {
     out += "name: ";
     L_text_quote(out, lv->name);
     _L_text_printf(out, "\nextra_value: %d\n", lv->extra_value);
     if (!solution.empty()) out += "solution: " + solution + "\n";
-    if (optimal >= 0) _L_text_printf(out, "optimal: %d\n", optimal);
+    if (f.optimal >= 0) _L_text_printf(out, "optimal: %d\n", f.optimal);
+    if (f.states >= 0) _L_text_printf(out, "states: %lld\n", f.states);
+    if (f.dead_tenths >= 0)
+        _L_text_printf(out, "dead: %d.%d%%\n", f.dead_tenths / 10, f.dead_tenths % 10);
+    if (f.traps >= 0) _L_text_printf(out, "traps: %d\n", f.traps);
     out += "grid:\n";
     for (int r = 0; r < LEVEL_ROWS; r++) {
         for (int c = 0; c < LEVEL_COLS; c++)
@@ -146,14 +157,14 @@ static void _L_text_write_level(const Level *lv, const std::string &solution, in
 }
 
 bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution, std::string *out,
-                  std::string *error, int optimal) {
+                  std::string *error, int optimal, long long states, int dead_tenths, int traps) {
     Level *lv = nullptr;
     if (!L_load_level_from_raw_data(0, raw, length, &lv)) {
         *error = L_load_error;
         return false;
     }
     out->clear();
-    _L_text_write_level(lv, solution, optimal, *out);
+    _L_text_write_level(lv, solution, {optimal, states, dead_tenths, traps}, *out);
     L_unload_level(lv);
     free(lv);
     return true;

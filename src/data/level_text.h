@@ -24,8 +24,10 @@ bool L_text_parse(const std::string &text, LevelText *out, std::string *error);
 
 // Writes the text form of loadable raw level data; false (with *error) when
 // the data does not load.
+// The analyser's figures, written when not -1, follow `optimal`.
 bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution, std::string *out,
-                  std::string *error, int optimal = -1);
+                  std::string *error, int optimal = -1, long long states = -1, int dead_tenths = -1,
+                  int traps = -1);
 
 // Character of a cell code in the grid block; '?' for codes without one.
 char L_text_cell_char(uint8_t code);

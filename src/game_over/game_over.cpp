@@ -82,7 +82,8 @@ void GO_update(void) {
         if (GO_par_interval_ttl <= 0) {
             // Whole-number division on purpose: once the quotient passes five
             // the interval is 0 and the count steps once a frame.
-            GO_par_interval_ttl = static_cast<float>(5u / (GO_total_par / GO_increment_par));
+            GO_par_interval_ttl = static_cast<float>(static_cast<std::uint32_t>(GO_COUNT_SECONDS) /
+                                                     (GO_total_par / GO_increment_par));
             GO_current_par_display += GO_increment_par;
         }
         return;

@@ -6,6 +6,7 @@
 #include "app/game.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
+#include "menu/menu_preview.h"
 #include "platform/input.h"
 #include "raylib.h"
 #include "ui/ux_popup.h"
@@ -26,6 +27,7 @@ std::uint8_t menu_loaded_total_levels_count = 0;
 std::uint8_t menu_loaded_finished_levels_count = 0;
 std::int32_t _menu_cursor_index = 0;
 std::uint8_t menu_help_text_index = 0;
+void (*M_catalogue_read)(LevelpackPreview **list, int *count) = LP_init_preview_list;
 // Accept was already held when the menu opened (the key that left the
 // game-over screen, say): until it is let go it must not press the focused
 // button, whose release would then start it.
@@ -78,12 +80,17 @@ static std::uint8_t _M_finished_levels(void) {
     return count;
 }
 
+bool _M_level_unlocked(std::size_t index) {
+    return index == 0 ||
+           (lp != nullptr && index < lp->level_count && lp->entries[index - 1].par != 0);
+}
+
 static void _M_open_levelpack_list(void) {
     _M_show_menu_child(-1);
     if (levelpacks_preview_list != nullptr)
         LP_free_preview_list(&levelpacks_preview_list, &levelpacks_preview_len);
     levelpacks_preview_list = nullptr;
-    LP_init_preview_list(&levelpacks_preview_list, &levelpacks_preview_len);
+    M_catalogue_read(&levelpacks_preview_list, &levelpacks_preview_len);
     if (levelpacks_preview_len == 0) {
         _M_set_mode(MENU_MODE_TITLE, 0);
         _M_message(M_TEXT_LEVELS_ERROR);
@@ -126,6 +133,8 @@ static void _M_open_level_list(std::uint8_t keep) {
 }
 
 void _M_set_mode(std::uint8_t mode, std::uint8_t keep) {
+    // Every list that opens, and every pack loaded, starts its panel afresh.
+    M_preview_forget();
     switch (mode) {
     case MENU_MODE_HELP:
     case MENU_MODE_ABOUT:
@@ -289,6 +298,7 @@ bool M_enter(void) {
 }
 
 void M_leave(void) {
+    M_preview_forget();
     _M_free_tree(menu_button_groups);
     _M_free_tree(levelpacks_preview_button_groups);
     _M_free_tree(levels_button_groups);
@@ -404,4 +414,5 @@ void M_update(void) {
         _M_update_title(up, down);
         break;
     }
+    M_preview_follow();
 }

@@ -74,6 +74,9 @@ extern std::uint8_t menu_loaded_total_levels_count;
 extern std::uint8_t menu_loaded_finished_levels_count;
 extern std::int32_t _menu_cursor_index;
 extern std::uint8_t menu_help_text_index;
+// Reads the catalogue the levelpack lists show. The shipped game finds one
+// pack at most; tests put several here.
+extern void (*M_catalogue_read)(LevelpackPreview **list, int *count);
 
 // Screen entry points.
 bool M_enter(void);
@@ -103,6 +106,8 @@ void _M_callback_levelpacks_preview_button_groups_start(ButtonGroup **root_slot,
                                                         std::size_t buttons_count);
 void _M_callback_levels_button_groups_start(ButtonGroup **root_slot, std::size_t children_count,
                                             std::size_t buttons_count);
+// A level of lp opens once the one before it has been won.
+bool _M_level_unlocked(std::size_t index);
 // Absolute top-left corner of a title button, for keyboard focus.
 Vector2 _M_title_button_position(std::int32_t index);
 // Number of title buttons.

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "menu/menu.h"
+#include "menu/menu_preview.h"
+#include "pv_version.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
@@ -41,6 +43,9 @@ constexpr Vector2 TITLE_POSITION = {164, 68};
 constexpr float TITLE_SIZE = 100;
 constexpr Vector2 COUNTER_POSITION = {592, 687};
 constexpr float COUNTER_SIZE = 61;
+// The running program's version, small in the lower left corner under Back, clear of the pipe.
+constexpr Vector2 VERSION_POSITION = {124, 789};
+constexpr float VERSION_SIZE = 25;
 
 Rectangle *_M_whole(const Texture2D &texture) {
     return new Rectangle{0, 0, static_cast<float>(texture.width),
@@ -58,6 +63,12 @@ void _M_draw_picture(const Texture2D &texture, const Rectangle *source, Rectangl
 
 void _M_draw_title(const char *title) {
     DrawTextEx(font2, title, TITLE_POSITION, TITLE_SIZE, 0, INTERFACE_GREEN);
+}
+
+void _M_draw_version(void) {
+    char text[32];
+    std::snprintf(text, sizeof text, "v%s", PV_VERSION);
+    DrawTextEx(font2, text, VERSION_POSITION, VERSION_SIZE, 0, INTERFACE_GREEN);
 }
 
 } // namespace
@@ -96,14 +107,17 @@ void M_draw(void) {
         _M_draw_picture(M_background_info_texture, M_background_info, WINDOW);
         _M_draw_title("ABOUT");
         _M_draw_picture(M_about_text_texture, M_about_text, PAGE_AREA);
+        _M_draw_version();
         break;
     case MENU_MODE_SELECT_LEVELPACK:
         _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
         _M_draw_title("SELECT LEVELPACK");
+        M_preview_draw();
         break;
     case MENU_MODE_EDIT_LEVELPACK:
         _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
         _M_draw_title("EDIT LEVELPACK");
+        M_preview_draw();
         break;
     case MENU_MODE_SELECT_LEVEL: {
         _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
@@ -112,6 +126,7 @@ void M_draw(void) {
         std::snprintf(counter, sizeof counter, "%03d / %03d", menu_loaded_finished_levels_count,
                       menu_loaded_total_levels_count);
         DrawTextEx(font2, counter, COUNTER_POSITION, COUNTER_SIZE, 0, INTERFACE_GREEN);
+        M_preview_draw();
         break;
     }
     default:

@@ -109,8 +109,7 @@ void _M_callback_levels_button_groups_start(ButtonGroup **root_slot, std::size_t
     ButtonGroup *list = _M_build_list(root, levels_button_groups_len);
     for (std::size_t i = 0; i < levels_button_groups_len; i++) {
         const LevelpackEntry &entry = lp->entries[i];
-        // A level opens once the one before it has been won.
-        bool unlocked = i == 0 || lp->entries[i - 1].par != 0;
+        bool unlocked = _M_level_unlocked(i);
         char subtitle[32];
         std::snprintf(subtitle, sizeof subtitle, "M: %03u", static_cast<unsigned>(entry.par));
         _M_build_row(&list->children[i], GROUP_MENU_LEVEL_ROW, i, unlocked ? entry.name : "??????",

@@ -82,23 +82,37 @@ static void _solve_snapshot(Snapshot &s) {
 }
 
 // One frame of the level screen with the given input: the play frame, then
-// the master animation's advance that the screen's drawing makes. A frame's
-// after-picture is the next frame's before-picture, so at most one snapshot
-// is taken a frame, and none while something is plainly still moving.
-static thread_local bool _solve_before_valid = false;
+// the master animation's advance that the screen's drawing makes. A frame is
+// at rest when it changes nothing. Its before-picture is the last frame's
+// after-picture; and a frame after one that ended with something moving or
+// animating cannot be at rest (that solid's state or the animation's frames
+// differ from any quiet picture), so such a frame takes no before-picture and
+// most frames of a step or a fall take no snapshot at all.
+enum : std::uint8_t {
+    BEFORE_TO_TAKE, // the level rests as restored: picture it before the frame
+    BEFORE_KNOWN,   // the last frame ended quiet and left its picture
+    BEFORE_MOVING,  // the last frame ended with something moving
+};
+static thread_local std::uint8_t _solve_before_is = BEFORE_TO_TAKE;
 
 static bool _solve_frame(int dir, bool action, bool *won) {
-    if (!_solve_before_valid) _solve_snapshot(_solve_before);
-    _solve_before_valid = false;
+    if (_solve_before_is == BEFORE_TO_TAKE) {
+        _solve_snapshot(_solve_before);
+        _solve_before_is = BEFORE_KNOWN;
+    }
+    const bool comparable = _solve_before_is == BEFORE_KNOWN;
     if (action) next_action_queued = true;
     next_direction_requested = static_cast<std::int8_t>(dir);
     *won = _L_update_level_motion();
     _L_draw_master_animation_update();
-    if (*won || solid_something_no_idle() || L_draw_master_animation_active_any()) return false;
+    if (*won || solid_something_no_idle() || L_draw_master_animation_active_any()) {
+        _solve_before_is = BEFORE_MOVING;
+        return false;
+    }
     _solve_snapshot(_solve_after);
-    const bool rest = _solve_before == _solve_after;
+    const bool rest = comparable && _solve_before == _solve_after;
     std::swap(_solve_before, _solve_after);
-    _solve_before_valid = true;
+    _solve_before_is = BEFORE_KNOWN;
     return rest;
 }
 
@@ -131,7 +145,7 @@ bool solve_play_begin(const std::uint8_t *raw, std::size_t length) {
     audio_fx_silent = true;
     _L_init_play_state();
     L_draw_master_animation_clear();
-    _solve_before_valid = false;
+    _solve_before_is = BEFORE_TO_TAKE;
     _solve_start_outcome = _solve_settle();
     return true;
 }
@@ -204,7 +218,7 @@ void solve_state_restore(const std::uint8_t *state) {
     for (int b = 0; b < l->gravity_beams_count; b++)
         std::memcpy(l->gravity_beams[b].lit, &cells.lit[b * LEVEL_ROWS], LEVEL_ROWS);
     L_draw_master_animation_clear();
-    _solve_before_valid = false;
+    _solve_before_is = BEFORE_TO_TAKE;
     for (int i = 0; i < l->solids_count; i++) {
         Solid &s = l->solids[i];
         const int cell = state[1 + 2 * i] | state[2 + 2 * i] << 8;

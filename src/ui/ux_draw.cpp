@@ -10,8 +10,6 @@
 float _UX_audio_draw_ttl = 0.0f;
 
 static constexpr Vector2 _UX_NO_ORIGIN = {0, 0};
-static constexpr float _UX_ROW_WIDTH = 309.0f;
-static constexpr float _UX_ROW_HEIGHT = 120.0f;
 static constexpr float _UX_ROW_TEXT_SIZE = 25.0f;
 static constexpr Vector2 _UX_ROW_TITLE_AT = {30, 17};
 static constexpr Vector2 _UX_ROW_NUMBER_AT = {30, 62};
@@ -35,7 +33,7 @@ static void _UX_draw_row_text(const char *text, Vector2 g, Vector2 at) {
 
 static void _UX_draw_row_tab(const Texture2D &texture, const Rectangle *source, Vector2 g) {
     if (source == nullptr) return;
-    _UX_draw_cell(texture, *source, Rectangle{g.x, g.y, _UX_ROW_WIDTH, _UX_ROW_HEIGHT});
+    _UX_draw_cell(texture, *source, Rectangle{g.x, g.y, UX_ROW_WIDTH, UX_ROW_HEIGHT});
 }
 
 static void _UX_draw_button(const Button &button, Vector2 group_origin) {

@@ -6,6 +6,9 @@
 #include "ui/ux_buttons.h"
 
 inline constexpr float UX_AUDIO_DISPLAY_SECONDS = 1.0f;
+// A list row's tab, drawn at the row's place.
+inline constexpr float UX_ROW_WIDTH = 309.0f;
+inline constexpr float UX_ROW_HEIGHT = 120.0f;
 
 extern float _UX_audio_draw_ttl;
 

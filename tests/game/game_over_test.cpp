@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "game_over/game_over.h"
 #include "menu/menu.h"
+#include "menu_fixture.h"
 #include "play/level_play.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -167,6 +168,95 @@ TEST_F(Play, GameOverThatCannotStartReturnsToTheMenu) {
         EXPECT_EQ(GO_digits_texture.id, 0u);
         tap(KEY_ENTER);
         ASSERT_FALSE(_UX_popup_enabled);
+    }
+}
+
+// The game-over screen entered straight from the level list of a pack of
+// the tests' own, with these best counts, at 64 frames a second.
+class GameOver : public MenuScreen {
+  protected:
+    void enter(const std::vector<std::uint32_t> &pars) {
+        use_pack({level_raw(player_room(3)), level_raw(player_room(5))});
+        write_savegame(pars);
+        open_level_list();
+        // 1/64 s is exact in binary, so the timings fall on whole frames.
+        RLT_SetFixedFrameTime(1.0f / 64.0f);
+        game_status_new = GAME_STATUS_GAME_OVER;
+        ASSERT_TRUE(frame());
+        ASSERT_EQ(game_status, GAME_STATUS_GAME_OVER);
+    }
+};
+
+TEST_F(GameOver, NothingToCountShowsThePromptFromTheFirstFrame) {
+    enter({0, 0});
+    EXPECT_EQ(GO_total_par, 0u);
+    EXPECT_GT(prompt_pixels(), 0);
+    tap(KEY_SPACE);
+    EXPECT_EQ(game_status, GAME_STATUS_MENU);
+}
+
+// A total of 3 steps by 1: the first step after 5/3 s, then the interval is
+// re-armed on whole numbers, 5 / 3 = 1 s.
+TEST_F(GameOver, CountRearmsOnWholeSeconds) {
+    enter({1, 2});
+    ASSERT_EQ(GO_increment_par, 1u);
+    RLT_SetDrawingSkipped(true);
+    for (int k = 2; k <= 234; k++) {
+        ASSERT_TRUE(frame());
+        const std::uint32_t expected = k < 107 ? 0 : k < 171 ? 1 : 2;
+        ASSERT_EQ(GO_current_par_display, expected) << "frame " << k;
+    }
+    RLT_SetDrawingSkipped(false);
+    EXPECT_EQ(prompt_pixels(), 0) << "no prompt while counting";
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(GO_current_par_display, 3u) << "frame 235";
+    EXPECT_GT(prompt_pixels(), 0);
+}
+
+Color glyph_colour(int glyph) {
+    return Color{static_cast<unsigned char>(15 + 20 * glyph), 200, 90, 255};
+}
+
+struct DigitsCase {
+    std::uint32_t first, second;
+    int digits[5];
+};
+
+// Five digits with leading zeros; a total above 9999 shows 09999 while the
+// count still runs to the true total.
+TEST_F(GameOver, DigitsShowTheTotalWithLeadingZerosUpTo9999) {
+    Image strip = GenImageColor(132, 18, BLACK);
+    for (int glyph = 0; glyph < 11; glyph++)
+        for (int y = 0; y < 18; y++)
+            for (int x = 0; x < 12; x++)
+                ImageDrawPixel(&strip, 12 * glyph + x, y, glyph_colour(glyph));
+    ExportImage(strip, "assets/digits.png");
+    UnloadImage(strip);
+    const DigitsCase cases[] = {{200, 7, {0, 0, 2, 0, 7}}, {12000, 345, {0, 9, 9, 9, 9}}};
+    for (const DigitsCase &c : cases) {
+        SCOPED_TRACE(c.first + c.second);
+        enter({c.first, c.second});
+        RLT_SetDrawingSkipped(true);
+        ASSERT_TRUE(run_until([] { return GO_current_par_display >= GO_total_par; }, 400));
+        RLT_SetDrawingSkipped(false);
+        frame();
+        EXPECT_EQ(GO_current_par_display, c.first + c.second);
+        Image img = RLT_GetFrameImage();
+        const Color *px = static_cast<const Color *>(img.data);
+        for (int slot = 0; slot < 5; slot++) {
+            const Color want = glyph_colour(c.digits[slot]);
+            int wrong = 0;
+            for (int y = 456; y < 456 + 54; y++)
+                for (int x = 732 + 45 * slot; x < 732 + 45 * slot + 36; x++) {
+                    const Color &p = px[y * img.width + x];
+                    wrong += p.r != want.r || p.g != want.g || p.b != want.b;
+                }
+            EXPECT_EQ(wrong, 0) << "slot " << slot;
+        }
+        UnloadImage(img);
+        tap(KEY_SPACE);
+        ASSERT_EQ(game_status, GAME_STATUS_MENU);
+        RLT_SetFixedFrameTime(FRAME);
     }
 }
 

@@ -1,12 +1,19 @@
 // The main menu, driven through the real frame loop with injected input.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/game.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
-#include "game_fixture.h"
 #include "menu/menu.h"
+#include "menu_fixture.h"
+#include "pv_version.h"
 #include "raylib.h"
 #include "rl_test.h"
 #include "ui/ux_assets.h"
@@ -16,70 +23,38 @@
 namespace pvgame {
 namespace {
 
-class Menu : public Game {
-  protected:
-    // Started, with the first frame (which enters the menu) run.
-    void SetUp() override {
-        Game::SetUp();
-        ASSERT_TRUE(start());
-        ASSERT_TRUE(frame());
-        ASSERT_EQ(game_status, GAME_STATUS_MENU);
-    }
-    void TearDown() override {
-        LP_expected_checksum = LP_BUILTIN_CHECKSUM;
-        Game::TearDown();
-    }
-    static ButtonGroup &level_row(std::size_t i) {
-        return levels_button_groups->children[MENU_LIST_GROUP_ROWS].children[i];
-    }
-    static const Button &title_button(std::size_t i) {
-        return menu_button_groups->children[MENU_GROUP_MAIN].buttons[i];
-    }
-    // Indices of the level rows shown, top first (rows page from the top).
-    static std::vector<std::size_t> shown_rows() {
-        std::vector<std::size_t> shown;
-        for (std::size_t i = 0; i < levels_button_groups_len; i++)
-            if (level_row(i).visible) shown.push_back(i);
-        return shown;
-    }
-    static bool cursor_at(Vector2 p) { return UX_cursor_pos.x == p.x && UX_cursor_pos.y == p.y; }
-    // Play on the title (focused when the menu opens) with one pack: the level list.
-    void open_level_list() {
-        tap(KEY_ENTER);
-        frame(); // the list's first pass over its buttons
-        ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
-        ASSERT_NE(levels_button_groups, nullptr);
-    }
-    // Pixels of one colour in a window rectangle of the last frame.
-    static int count_colour(Color c, int x0, int y0, int x1, int y1) {
-        Image img = RLT_GetFrameImage();
-        const Color *px = static_cast<const Color *>(img.data);
-        int n = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) {
-                const Color &p = px[y * img.width + x];
-                n += p.r == c.r && p.g == c.g && p.b == c.b;
-            }
-        UnloadImage(img);
-        return n;
-    }
-};
+using Menu = MenuScreen;
 
-constexpr Vector2 TOP_ROW_PLAY = {1245, 136};
-constexpr Vector2 TITLE_PLAY = {163, 389};
+// Fixture levels: level i has its player in column 1 + i.
+std::vector<std::vector<std::uint8_t>> rooms(int count) {
+    std::vector<std::vector<std::uint8_t>> levels;
+    for (int i = 0; i < count; i++)
+        levels.push_back(level_raw(player_room(1 + i)));
+    return levels;
+}
+
+constexpr Vector2 LIST_DOWN = {1362 + 5, 690 + 5};
+constexpr Vector2 LIST_UP = {1362 + 5, 75 + 5};
+constexpr Vector2 BACK = {131 + 20, 659 + 20};
+constexpr Vector2 TITLE_AT = {164, 68};
+constexpr float TITLE_SIZE = 100;
+constexpr Rectangle TITLE_AREA = {150, 60, 820, 120};
+constexpr Vector2 COUNTER_AT = {592, 687};
+constexpr float COUNTER_SIZE = 61;
+constexpr Rectangle COUNTER_AREA = {580, 680, 380, 75};
 
 TEST_F(Menu, PlayWithOnePackOpensItsLevelListAndBackReturnsToTitle) {
+    use_pack(rooms(3));
     EXPECT_EQ(menu_current_mode, MENU_MODE_TITLE);
     EXPECT_TRUE(cursor_at(TITLE_PLAY));
     open_level_list();
     EXPECT_EQ(levelpacks_preview_len, 1) << "the pack list was skipped";
     ASSERT_NE(lp, nullptr);
     EXPECT_STREQ(lp->file_name, "levels.lvp");
-    EXPECT_EQ(levels_button_groups_len, lp->level_count);
+    EXPECT_EQ(levels_button_groups_len, 3u);
     EXPECT_FALSE(menu_button_groups->visible) << "title buttons are hidden under the list";
-    EXPECT_GT(count_colour(INTERFACE_GREEN, 164, 68, 900, 180), 0) << "SELECT LEVEL title";
     // Back with the mouse.
-    click(131 + 20, 659 + 20);
+    click(BACK.x, BACK.y);
     EXPECT_EQ(menu_current_mode, MENU_MODE_TITLE);
     EXPECT_TRUE(menu_button_groups->visible);
     EXPECT_FALSE(levels_button_groups->visible);
@@ -92,20 +67,18 @@ TEST_F(Menu, PlayWithOnePackOpensItsLevelListAndBackReturnsToTitle) {
 }
 
 TEST_F(Menu, WonLevelsPutTheFirstUnfinishedOnTopAndLockTheRest) {
+    use_pack(rooms(8));
     write_savegame({5, 6, 7, 8});
     open_level_list();
-    ASSERT_GE(lp->level_count, 6) << "the test needs a pack of six levels or more";
     EXPECT_EQ(menu_level_offset, 4);
     EXPECT_EQ(menu_loaded_finished_levels_count, 4);
-    EXPECT_EQ(menu_loaded_total_levels_count, lp->level_count);
+    EXPECT_EQ(menu_loaded_total_levels_count, 8);
     std::vector<std::size_t> shown = shown_rows();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), 4u);
     EXPECT_EQ(level_row(4).position.y, 0);
     EXPECT_TRUE(cursor_at(TOP_ROW_PLAY));
     EXPECT_EQ(level_row(4).buttons[0].status, BUTTON_STATUS_HOVER);
-    // The counter, 004 / total, is drawn in the list's green.
-    EXPECT_GT(count_colour(INTERFACE_GREEN, 592, 687, 1000, 760), 0);
 
     struct RowCase {
         std::size_t row;
@@ -131,6 +104,7 @@ TEST_F(Menu, WonLevelsPutTheFirstUnfinishedOnTopAndLockTheRest) {
 }
 
 TEST_F(Menu, KeyboardAndPadWrapTheLevelListBothWays) {
+    use_pack(rooms(7));
     open_level_list();
     const std::size_t last = levels_button_groups_len - 1;
     ASSERT_EQ(menu_level_offset, 0);
@@ -146,7 +120,7 @@ TEST_F(Menu, KeyboardAndPadWrapTheLevelListBothWays) {
     pad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
     EXPECT_EQ(menu_level_offset, 0);
     // The list's own Down button scrolls without wrapping.
-    click(1362 + 5, 690 + 5);
+    click(LIST_DOWN.x, LIST_DOWN.y);
     EXPECT_EQ(menu_level_offset, 1);
 }
 
@@ -165,7 +139,7 @@ TEST_F(Menu, FourDownsOnTheTitleReturnToPlay) {
 TEST_F(Menu, QuitQuestionNoKeepsRunningAndYesEndsTheLoop) {
     tap(KEY_ESCAPE);
     ASSERT_TRUE(_UX_popup_enabled);
-    EXPECT_STREQ(_UX_popup_buffer, M_TEXT_QUIT);
+    EXPECT_STREQ(_UX_popup_buffer, "Are you sure you want to quit?");
     tap(KEY_RIGHT);
     tap(KEY_ENTER);
     EXPECT_FALSE(_UX_popup_enabled);
@@ -175,17 +149,40 @@ TEST_F(Menu, QuitQuestionNoKeepsRunningAndYesEndsTheLoop) {
     // The Exit button asks the same question; Yes ends the loop.
     click(163 + 10, 389 + 276 + 10);
     ASSERT_TRUE(_UX_popup_enabled);
+    EXPECT_STREQ(_UX_popup_buffer, "Are you sure you want to quit?");
     tap(KEY_ENTER);
     EXPECT_TRUE(close_game);
     EXPECT_FALSE(frame());
 }
 
-TEST_F(Menu, LinksOpenPagesOnlyOnTheAboutPage) {
-    const int before = RLT_GetOpenURLCount();
+// A stand-in for the desktop's opener that notes each address it is given,
+// one a line.
+std::string recording_opener() {
+    pvtest::write_file("opener.sh",
+                       "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened.txt\"\n");
+    chmod("opener.sh", 0755);
+    char cwd[4096];
+    return std::string(getcwd(cwd, sizeof cwd)) + "/opener.sh";
+}
+
+// The opener runs as a process of its own: wait until it has noted `lines`.
+std::string opened(std::size_t lines) {
+    for (int i = 0; i < 250; i++) {
+        std::string text = pvtest::read_file("opened.txt");
+        if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) >= lines)
+            return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return pvtest::read_file("opened.txt");
+}
+
+TEST_F(Menu, LinksOpenTheirPagesOnlyOnTheAboutPage) {
+    RLT_SetURLOpener(recording_opener().c_str());
     tap(KEY_DOWN);
     tap(KEY_ENTER);
     ASSERT_EQ(menu_current_mode, MENU_MODE_HELP);
     // A click on either link area turns the help page and opens nothing.
+    const int before = RLT_GetOpenURLCount();
     click(700, 440);
     EXPECT_EQ(menu_help_text_index, 1);
     click(700, 680);
@@ -198,11 +195,49 @@ TEST_F(Menu, LinksOpenPagesOnlyOnTheAboutPage) {
     tap(KEY_ENTER);
     ASSERT_EQ(menu_current_mode, MENU_MODE_ABOUT);
     click(700, 440);
-    EXPECT_EQ(RLT_GetOpenURLCount(), before + 1);
+    EXPECT_EQ(opened(1), "https://quincelantern.example/\n");
     click(700, 680);
-    EXPECT_EQ(RLT_GetOpenURLCount(), before + 2);
+    EXPECT_EQ(opened(2), "https://quincelantern.example/\n"
+                         "https://quincelantern.example/plumvault/\n");
     click(400, 300); // outside both
     EXPECT_EQ(RLT_GetOpenURLCount(), before + 2);
+}
+
+// The about page's lower left corner carries the running program's version;
+// the help page, on the same background, leaves that corner bare.
+TEST_F(Menu, AboutPageShowsTheVersionInItsCorner) {
+    constexpr int x0 = 100, y0 = 760, x1 = 460, y1 = 816;
+    // Columns from the first to the last one holding the interface green.
+    auto green_columns = [&] {
+        Image img = RLT_GetFrameImage();
+        const Color *px = static_cast<const Color *>(img.data);
+        int first = x1, last = -1;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) {
+                const Color &p = px[y * img.width + x];
+                if (p.r == INTERFACE_GREEN.r && p.g == INTERFACE_GREEN.g &&
+                    p.b == INTERFACE_GREEN.b) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        UnloadImage(img);
+        return last < first ? 0 : last - first + 1;
+    };
+    tap(KEY_DOWN);
+    tap(KEY_ENTER);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_HELP);
+    EXPECT_EQ(green_columns(), 0);
+    tap(KEY_ESCAPE);
+    tap(KEY_DOWN);
+    tap(KEY_ENTER);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_ABOUT);
+    const std::string version = std::string("v") + PV_VERSION;
+    const float measured = MeasureTextEx(font2, version.c_str(), 25, 0).x;
+    // The ink stops short of the advance of the last glyph.
+    const int width = green_columns();
+    EXPECT_GT(width, measured - 10) << version;
+    EXPECT_LE(width, measured) << version;
 }
 
 TEST_F(Menu, HelpPagesAreDrawnFromTheirThirdOfTheStrip) {
@@ -234,9 +269,117 @@ TEST_F(Menu, HelpPagesAreDrawnFromTheirThirdOfTheStrip) {
     UnloadImage(strip);
 }
 
+// Each mode writes its own title; the level list adds the counter of levels
+// won in a row out of all.
+TEST_F(Menu, EachModeDrawsItsTitleAndTheLevelListItsCounter) {
+    use_pack(rooms(12));
+    write_pack("other.lvp", "Other", rooms(2));
+    use_catalogue({"levels.lvp", "other.lvp"});
+    write_savegame({5, 6, 7, 0, 9});
+
+    tap(KEY_ENTER);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVELPACK);
+    EXPECT_TRUE(shows_text("SELECT LEVELPACK", TITLE_AT, TITLE_SIZE, TITLE_AREA));
+    click(TOP_ROW_PLAY.x + 5, TOP_ROW_PLAY.y + 5);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    EXPECT_TRUE(shows_text("SELECT LEVEL", TITLE_AT, TITLE_SIZE, TITLE_AREA));
+    frame();
+    EXPECT_TRUE(shows_text("003 / 012", COUNTER_AT, COUNTER_SIZE, COUNTER_AREA))
+        << "three won in a row; the fifth does not count";
+    tap(KEY_ESCAPE);
+    tap(KEY_ESCAPE);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_TITLE);
+
+    // Left of the page's picture, which holds green of its own.
+    constexpr Rectangle PAGE_TITLE_AREA = {150, 60, 330, 120};
+    struct PageCase {
+        int downs;
+        std::uint8_t mode;
+        const char *title;
+    };
+    const PageCase pages[] = {{1, MENU_MODE_HELP, "HELP"}, {2, MENU_MODE_ABOUT, "ABOUT"}};
+    for (const PageCase &c : pages) {
+        SCOPED_TRACE(c.title);
+        for (int i = 0; i < c.downs; i++)
+            tap(KEY_DOWN);
+        tap(KEY_ENTER);
+        ASSERT_EQ(menu_current_mode, c.mode);
+        EXPECT_TRUE(shows_text(c.title, TITLE_AT, TITLE_SIZE, PAGE_TITLE_AREA));
+        frame();
+        tap(KEY_ESCAPE);
+        ASSERT_EQ(menu_current_mode, MENU_MODE_TITLE);
+        for (int i = 0; i < c.downs; i++)
+            tap(KEY_UP);
+    }
+    tap(KEY_E);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_EDIT_LEVELPACK);
+    EXPECT_TRUE(shows_text("EDIT LEVELPACK", TITLE_AT, TITLE_SIZE, TITLE_AREA));
+}
+
+// Leaving the list and choosing the pack again counts its progress afresh.
+TEST_F(Menu, SamePackChosenAgainShowsTheSameCounter) {
+    use_pack(rooms(6));
+    write_savegame({4, 4, 4, 4});
+    for (int visit = 0; visit < 2; visit++) {
+        SCOPED_TRACE(visit);
+        open_level_list();
+        EXPECT_EQ(menu_loaded_finished_levels_count, 4);
+        EXPECT_TRUE(shows_text("004 / 006", COUNTER_AT, COUNTER_SIZE, COUNTER_AREA));
+        tap(KEY_ESCAPE);
+        ASSERT_EQ(menu_current_mode, MENU_MODE_TITLE);
+    }
+}
+
+// Several packs: the pack list scrolls by its buttons without wrapping, a
+// row opens that pack's levels, and Back from them returns to the packs.
+TEST_F(Menu, SeveralPacksScrollChooseAndComeBack) {
+    const std::uint32_t sums[] = {write_pack("a.lvp", "Pack A", rooms(2)),
+                                  write_pack("b.lvp", "Pack B", rooms(3)),
+                                  write_pack("c.lvp", "Pack C", rooms(4))};
+    use_catalogue({"a.lvp", "b.lvp", "c.lvp"});
+    tap(KEY_ENTER);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVELPACK);
+    ASSERT_EQ(levelpacks_preview_len, 3);
+    EXPECT_STREQ(pack_row(1).title, "Pack B");
+    EXPECT_STREQ(pack_row(1).subtitle, "Tester");
+
+    struct ScrollCase {
+        Vector2 button;
+        std::uint8_t offset;
+    };
+    const ScrollCase scrolls[] = {{LIST_DOWN, 1}, {LIST_DOWN, 2}, {LIST_DOWN, 2},
+                                  {LIST_UP, 1},   {LIST_UP, 0},   {LIST_UP, 0}};
+    for (const ScrollCase &c : scrolls) {
+        click(c.button.x, c.button.y);
+        ASSERT_EQ(menu_levelpack_offset, c.offset);
+        for (std::size_t i = 0; i < 3; i++) {
+            EXPECT_EQ(pack_row(i).visible != 0, i >= c.offset) << "row " << i;
+            if (i >= c.offset) {
+                EXPECT_EQ(pack_row(i).position.y, ROW_STEP * float(i - c.offset));
+            }
+        }
+    }
+    // The second row's Play, one row down the page.
+    LP_expected_checksum = sums[1];
+    click(TOP_ROW_PLAY.x + 5, TOP_ROW_PLAY.y + ROW_STEP + 5);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    ASSERT_NE(lp, nullptr);
+    EXPECT_STREQ(lp->file_name, "b.lvp");
+    EXPECT_EQ(levels_button_groups_len, 3u);
+
+    click(BACK.x, BACK.y);
+    EXPECT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVELPACK);
+    EXPECT_EQ(levelpacks_preview_len, 3);
+    click(TOP_ROW_PLAY.x + 5, TOP_ROW_PLAY.y + ROW_STEP + 5);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
+    tap(KEY_ESCAPE);
+    EXPECT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVELPACK) << "cancel goes back as Back does";
+}
+
 // A savegame of another version of the pack is refused with a popup; the list
 // opens all the same, with no progress.
 TEST_F(Menu, RefusedSavegameShowsItsPopupAndTheListOpens) {
+    use_pack(rooms(3));
     ASSERT_TRUE(LP_init_levelpack("levels.lvp"));
     for (std::size_t i = 0; i < lp->level_count; i++)
         lp->entries[i].par = 9;
@@ -246,7 +389,8 @@ TEST_F(Menu, RefusedSavegameShowsItsPopupAndTheListOpens) {
     tap(KEY_ENTER);
     EXPECT_EQ(menu_current_mode, MENU_MODE_SELECT_LEVEL);
     ASSERT_TRUE(_UX_popup_enabled);
-    EXPECT_STREQ(_UX_popup_buffer, M_TEXT_SAVE_ERROR);
+    EXPECT_STREQ(_UX_popup_buffer,
+                 "Error while loading existing save\ndata file. A new file will be\ncreated.");
     tap(KEY_ENTER);
     EXPECT_FALSE(_UX_popup_enabled) << "Enter answers the message";
     frame();
@@ -258,24 +402,12 @@ TEST_F(Menu, RefusedSavegameShowsItsPopupAndTheListOpens) {
 
 // A pack with no levels is a pack that did not load: nothing to list.
 TEST_F(Menu, EmptyPackCountsAsAFailedLoad) {
-    Levelpack empty = {};
-    empty.name = const_cast<char *>("Empty");
-    empty.author = const_cast<char *>("Nobody");
-    std::uint8_t *bytes = nullptr;
-    std::size_t length = 0;
-    ASSERT_TRUE(LP_serialize(&empty, &bytes, &length));
-    pvtest::write_file("data/levels.lvp",
-                       std::string(reinterpret_cast<const char *>(bytes), length));
-    LP_expected_checksum = static_cast<std::uint32_t>(bytes[length - 4]) |
-                           static_cast<std::uint32_t>(bytes[length - 3]) << 8 |
-                           static_cast<std::uint32_t>(bytes[length - 2]) << 16 |
-                           static_cast<std::uint32_t>(bytes[length - 1]) << 24;
-    std::free(bytes);
+    use_pack({});
     tap(KEY_ENTER);
     EXPECT_EQ(levelpacks_preview_len, 1) << "the catalogue takes it";
     EXPECT_EQ(menu_current_mode, MENU_MODE_TITLE);
     ASSERT_TRUE(_UX_popup_enabled);
-    EXPECT_STREQ(_UX_popup_buffer, M_TEXT_LEVELS_ERROR);
+    EXPECT_STREQ(_UX_popup_buffer, "Error while loading levels data");
     EXPECT_EQ(lp, nullptr);
 }
 
@@ -286,8 +418,10 @@ struct EditorKeyCase {
 };
 
 // The spare navigation action on the title opens the edit-levelpack list,
-// whose row asks for the editor with the pack loaded.
-TEST_F(Menu, EditorActionOpensTheEditLevelpackList) {
+// whose row asks for the editor with the pack loaded; leaving the editor
+// comes back to that list.
+TEST_F(Menu, EditorActionOpensTheEditLevelpackListAndTheEditorReturnsThere) {
+    use_pack(rooms(2));
     const EditorKeyCase cases[] = {{"key E", false, KEY_E},
                                    {"top face button", true, GAMEPAD_BUTTON_RIGHT_FACE_UP}};
     for (const EditorKeyCase &c : cases) {
@@ -299,17 +433,21 @@ TEST_F(Menu, EditorActionOpensTheEditLevelpackList) {
         ASSERT_EQ(menu_current_mode, MENU_MODE_EDIT_LEVELPACK);
         ASSERT_NE(levelpacks_preview_button_groups, nullptr);
         EXPECT_EQ(levelpacks_preview_len, 1);
-        const ButtonGroup &row =
-            levelpacks_preview_button_groups->children[MENU_LIST_GROUP_ROWS].children[0];
-        EXPECT_STREQ(row.title, "Plumvault");
-        EXPECT_GT(count_colour(INTERFACE_GREEN, 164, 68, 900, 180), 0) << "EDIT LEVELPACK";
+        EXPECT_STREQ(pack_row(0).title, "Fixture");
         tap(KEY_ESCAPE);
         ASSERT_EQ(menu_current_mode, MENU_MODE_TITLE);
     }
     tap(KEY_E);
-    driver().input.click(1012 + 233 + 5, 76 + 60 + 5);
-    EXPECT_TRUE(run_until([] { return game_status_new == GAME_STATUS_EDITOR; }, 10));
+    driver().input.click(TOP_ROW_PLAY.x + 5, TOP_ROW_PLAY.y + 5);
+    ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_EDITOR; }, 10));
     EXPECT_NE(lp, nullptr);
+    tap(KEY_ESCAPE);
+    ASSERT_TRUE(_UX_popup_enabled) << "the editor asks before it is left";
+    tap(KEY_ENTER);
+    ASSERT_TRUE(run_until([] { return game_status == GAME_STATUS_MENU; }, 5));
+    EXPECT_EQ(menu_current_mode, MENU_MODE_EDIT_LEVELPACK);
+    ASSERT_NE(levelpacks_preview_button_groups, nullptr);
+    EXPECT_TRUE(levelpacks_preview_button_groups->visible);
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TEST_P(ShippedLevel, IsWonByItsRecordedSolutionInItsOptimalMoves) {
 }
 
 TEST(ShippedLevels, EveryLevelOfThePackIsListed) {
-    EXPECT_EQ(shipped_levels().size(), 40u) << "update this count with data/levels/pack.txt";
+    EXPECT_EQ(shipped_levels().size(), 60u) << "update this count with data/levels/pack.txt";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevel, testing::ValuesIn(shipped_levels()),

@@ -253,7 +253,9 @@ TEST_F(Draw, RowsDrawTabTextsAndNumber) {
     EXPECT_TRUE(
         all(cell_colour(ICONS_MICRO, UX_MICRO_ICON_MARKED), Rectangle{950 + 264, 10 + 74, 30, 30}));
 
-    // The green texts, drawn again by hand on a bare tab, give the same frame.
+    // The green texts, drawn again by hand on a bare tab, give the same frame:
+    // the level row with its subtitle beside the number, the pack row with its
+    // subtitle under the title.
     Image drawn = RLT_GetFrameImage();
     BeginDrawing();
     ClearBackground(kBackground);
@@ -262,21 +264,32 @@ TEST_F(Draw, RowsDrawTabTextsAndNumber) {
     DrawTextEx(font2, "Row", Vector2{80, 27}, 25, 0, INTERFACE_GREEN);
     DrawTextEx(font2, "par 12", Vector2{188, 72}, 25, 0, INTERFACE_GREEN);
     DrawTextEx(font2, "#042", Vector2{80, 72}, 25, 0, INTERFACE_GREEN);
+    DrawTexturePro(UX_levelpack_tab_selector_texture, *UX_levelpack_tab_selector,
+                   Rectangle{500, 10, 309, 120}, Vector2{0, 0}, 0, WHITE);
+    DrawTextEx(font2, "Pack", Vector2{530, 27}, 25, 0, INTERFACE_GREEN);
+    DrawTextEx(font2, "Author", Vector2{530, 72}, 25, 0, INTERFACE_GREEN);
     EndDrawing();
     Image by_hand = RLT_GetFrameImage();
-    const Color *a = static_cast<const Color *>(drawn.data);
-    const Color *b = static_cast<const Color *>(by_hand.data);
-    int differ = 0, green = 0;
-    for (int y = 10; y < 130; y++) {
-        for (int x = 50; x < 359; x++) {
-            differ += !same(a[y * 1536 + x], b[y * 1536 + x]);
-            green += same(a[y * 1536 + x], INTERFACE_GREEN);
+    struct RowCase {
+        const char *what;
+        int left;
+    };
+    for (const RowCase &row :
+         {RowCase{"the level row with #042", 50}, RowCase{"the pack row", 500}}) {
+        const Color *a = static_cast<const Color *>(drawn.data);
+        const Color *b = static_cast<const Color *>(by_hand.data);
+        int differ = 0, green = 0;
+        for (int y = 10; y < 130; y++) {
+            for (int x = row.left; x < row.left + 309; x++) {
+                differ += !same(a[y * 1536 + x], b[y * 1536 + x]);
+                green += same(a[y * 1536 + x], INTERFACE_GREEN);
+            }
         }
+        EXPECT_EQ(differ, 0) << row.what << " as drawn by hand";
+        EXPECT_GT(green, 100) << row.what;
     }
     UnloadImage(drawn);
     UnloadImage(by_hand);
-    EXPECT_EQ(differ, 0) << "the level row as drawn by hand with #042";
-    EXPECT_GT(green, 100);
 }
 
 TEST_F(Draw, LevelRowNumberCountsFromOne) {
@@ -399,6 +412,53 @@ TEST_F(Draw, PopupWithFieldDrawsPanelTextCaretAndButtons) {
     UX_popup_draw();
     EndDrawing();
     EXPECT_TRUE(all(WHITE, Rectangle{0, 0, 1536, 816})) << "a closed popup draws nothing";
+}
+
+struct PanelCase {
+    const char *name;
+    bool has_input;
+    int picture;
+};
+
+// The panel with the text field only when the popup has one; the plain
+// panel shows neither the field's text nor its caret.
+TEST_F(Draw, PopupPanelFollowsTheTextField) {
+    const PanelCase cases[] = {{"with a field", true, POPUP2}, {"without a field", false, POPUP}};
+    for (const PanelCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        UX_popup_show("Sure?", 2, "Yes", "No", c.has_input, "Vault", nullptr);
+        BeginDrawing();
+        ClearBackground(WHITE);
+        UX_popup_draw();
+        EndDrawing();
+        EXPECT_TRUE(same(RLT_GetFramePixel(280, 120), cell_colour(c.picture, 0)));
+        EXPECT_TRUE(same(RLT_GetFramePixel(1260, 500), cell_colour(c.picture, 0)));
+        EXPECT_EQ(find(INTERFACE_GREEN, Rectangle{366, 312, 300, 40}).count > 0, c.has_input);
+        _UX_popup_enabled = false;
+    }
+}
+
+// "\n" in a message starts a new line at the message's left edge.
+TEST_F(Draw, PopupMessageBreaksLinesAtNewlines) {
+    const Rectangle message = {300, 190, 960, 190}; // above the buttons
+    auto drawn = [&](const char *text) {
+        UX_popup_show(text, 1, "Yes", "", false, nullptr, nullptr);
+        BeginDrawing();
+        ClearBackground(WHITE);
+        UX_popup_draw();
+        EndDrawing();
+        _UX_popup_enabled = false;
+        return find(BLACK, message);
+    };
+    const Found one = drawn("Wide line");
+    const Found two = drawn("Wide line\nWide line");
+    ASSERT_GT(one.count, 20);
+    EXPECT_EQ(one.left, 336);
+    EXPECT_EQ(two.count, 2 * one.count);
+    EXPECT_EQ(two.left, one.left);
+    EXPECT_EQ(two.right, one.right) << "the second line starts under the first";
+    EXPECT_EQ(two.top, one.top);
+    EXPECT_GT(two.bottom - two.top, 2 * (one.bottom - one.top)) << "the second line is below";
 }
 
 } // namespace

@@ -7,6 +7,7 @@ comments give each position divided by three, where the picture leaves
 room for it.
 """
 import pathlib
+import re
 
 import pvimg
 from pvimg import fill_rect, put, draw_text, text_width, new_image
@@ -334,10 +335,10 @@ def back_selector():
     pipe_h(img, 0, 4, 330)
     # Title "SELECT LEVELPACK" at (55, 23), up to 297 wide, 33 high.
     title_panel(img, 46, 16, 278, 44)
-    # Archive terminal with a schematic of a vault level.
+    # Archive terminal; the map of the level in focus is the game's (56, 94, 120, 90).
     metal_plate(img, 40, 70, 252, 138, "steel")
     screen(img, 48, 78, 236, 122)
-    _schematic(img, 56, 94)
+    _archive_legend(img, 56, 94)
     draw_text(img, 54, 82, "VAULT ARCHIVE", "font2", "green_dim")
     draw_text(img, 216, 82, "ONLINE", "font2", "green_term")
     lamp(img, 208, 85, "green_term", 2)
@@ -364,44 +365,10 @@ def back_selector():
     return img
 
 
-def _schematic(img, x, y):
-    """A level drawn as the archive terminal shows it: 20 x 15 cells of 6 px."""
+def _archive_legend(img, x, y):
+    """The archive terminal's legend and prompt. The game draws the level in
+    focus to their left: 20 x 15 cells of 6 px from (x, y), in these colours."""
     n = 6
-    level = (
-        "####################",
-        "#......#...........#",
-        "#..E...#.....K.....#",
-        "#.####.#..######...#",
-        "#......=......#....#",
-        "#..........B..#..G.#",
-        "######..####..#.####",
-        "#....#........^....#",
-        "#.P..#..S.....#....#",
-        "#..######..........#",
-        "#.............B..R.#",
-        "####=####..#########",
-        "#........O.........#",
-        "#.G..B.....#....G..#",
-        "####################",
-    )
-    colours = {"#": "green_dim", "=": "green_dark", "^": "green_dark", "E": "green_term",
-               "K": "amber_500", "B": "green_term", "G": "green_dim", "P": "white",
-               "S": "cyan_500", "R": "amber_300", "O": "green_term"}
-    for r, line in enumerate(level):
-        for c, ch in enumerate(line):
-            px, py = x + c * n, y + r * n
-            if ch == ".":
-                put(img, px + 3, py + 3, "green_dark")
-                continue
-            col = colours[ch]
-            if ch in "#=^":
-                fill_rect(img, px, py, n, n, col)
-                hline(img, px, py + n - 1, n, "green_dark" if ch == "#" else "void")
-                vline(img, px + n - 1, py, n, "green_dark" if ch == "#" else "void")
-            elif ch == "G":
-                outline_rect(img, px + 1, py + 1, n - 1, n - 1, col)
-            else:
-                fill_rect(img, px + 1, py + 1, n - 2, n - 2, col)
     # Legend on the right of the map.
     lx = x + 20 * n + 10
     for i, (label, c) in enumerate((("BOX", "green_term"), ("GOAL", "green_dim"), ("KEYCARD", "amber_500"),
@@ -793,7 +760,7 @@ def help_page_3(atlas):
     hline(img, 8, y, PAGE_W - 16, "plum_600")
     rich(img, 10, y + 6, "*Mouse:* point and click any button; in the level editor, paint the grid with it.", PAGE_W - 20)
     rich(img, 10, y + 26, "*M* or *LB* steps through: music and sound, sound only, music only, silence.", PAGE_W - 20)
-    rich(img, 10, y + 46, "Levels open one after the other: win one to unlock the next.", PAGE_W - 20, base="green_dim")
+    rich(img, 10, y + 46, "Ten chapters, the last two for experts: a win opens the next level.", PAGE_W - 20, base="green_dim")
     return img
 
 
@@ -821,6 +788,12 @@ MAKER_LINK = (57, 123, 174, 10)
 AUTHOR_LINK = (46, 199, 221, 17)
 
 
+def project_version():
+    """The game's one version number, from project() in the top CMakeLists.txt."""
+    cmake = pathlib.Path(__file__).resolve().parents[2] / "CMakeLists.txt"
+    return re.search(r"project\(\s*plumvault\s+VERSION\s+([0-9.]+)", cmake.read_text()).group(1)
+
+
 def about_text(atlas):
     img = _page("ABOUT PLUMVAULT", 0)
     bands = ("white", "plum_300", "magenta_500", "magenta_500", "plum_400", "plum_500", "plum_500")
@@ -830,7 +803,7 @@ def about_text(atlas):
     def centre(text, y, colour="green_term"):
         draw_text(img, (PAGE_W - text_width(text)) // 2, y, text, "font2", colour)
 
-    centre("VERSION 1.0.0", 54, "amber_300")
+    centre(f"VERSION {project_version()}", 54, "amber_300")
     centre("A puzzle game of boxes, barrels and", 70, "green_dim")
     centre("gravity that will not stay put.", 80, "green_dim")
     centre("MADE BY", 98, "green_term")

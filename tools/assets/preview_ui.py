@@ -173,6 +173,55 @@ class Screen:
 # ---------------------------------------------------------------------------
 # Screens
 
+# The archive panel's map area, where the game draws the level in focus: 20 x
+# 15 cells of 6 picture pixels, three times.
+MAP_AREA = (168, 282)
+SAMPLE_MAP = (
+    "####################",
+    "#......#...........#",
+    "#..E...#.....K.....#",
+    "#.####.#..######...#",
+    "#......=......#....#",
+    "#..........B..#..G.#",
+    "######..####..#.####",
+    "#....#........^....#",
+    "#.P..#..S.....#....#",
+    "#..######..........#",
+    "#.............B..R.#",
+    "####=####..#########",
+    "#........O.........#",
+    "#.G..B.....#....G..#",
+    "####################",
+)
+
+
+def archive_map(s):
+    """A made-up level in the archive panel, as the mock-ups show the map."""
+    from pvimg import fill_rect, put, new_image
+    from gen_ui_art import hline, vline, outline_rect
+    n = 6
+    img = new_image(20 * n, 15 * n)
+    colours = {"#": "green_dim", "=": "green_dark", "^": "green_dark", "E": "green_term",
+               "K": "amber_500", "B": "green_term", "G": "green_dim", "P": "white",
+               "S": "cyan_500", "R": "amber_300", "O": "green_term"}
+    for r, line in enumerate(SAMPLE_MAP):
+        for c, ch in enumerate(line):
+            px, py = c * n, r * n
+            if ch == ".":
+                put(img, px + 3, py + 3, "green_dark")
+                continue
+            col = colours[ch]
+            if ch in "#=^":
+                fill_rect(img, px, py, n, n, col)
+                hline(img, px, py + n - 1, n, "green_dark" if ch == "#" else "void")
+                vline(img, px + n - 1, py, n, "green_dark" if ch == "#" else "void")
+            elif ch == "G":
+                outline_rect(img, px + 1, py + 1, n - 1, n - 1, col)
+            else:
+                fill_rect(img, px + 1, py + 1, n - 2, n - 2, col)
+    s.canvas.alpha_composite(img.resize((img.width * 3, img.height * 3), Image.NEAREST), MAP_AREA)
+
+
 LEVEL_NAMES = ("First Descent", "Heavy Handed", "Barrel Roll", "Upside Down", "The Long Fall",
                "Plate Tectonics", "Keycard Blues", "Beam Me Down", "Counterweight", "Vault 13")
 PARS = (12, 31, 27, 44, 0, 0, 0, 0, 0, 0)
@@ -195,6 +244,7 @@ def menu_list_nav(s):
 def menu_levels(assets):
     s = Screen(assets)
     s.background("back_selector.png")
+    archive_map(s)
     s.text2("SELECT LEVEL", 164, 68, 100)
     finished = 4
     s.text2("%03d / %03d" % (finished, len(LEVEL_NAMES)), 592, 687, 61)
@@ -213,6 +263,7 @@ def menu_levels(assets):
 def menu_packs(assets):
     s = Screen(assets)
     s.background("back_selector.png")
+    archive_map(s)
     s.text2("SELECT LEVELPACK", 164, 68, 100)
     menu_list_nav(s)
     packs = (("Plumvault", "Quince Lantern Games"), ("Deep Storage: a very long pack name", "Visitor"),

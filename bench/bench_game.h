@@ -1,0 +1,38 @@
+// What the benches that run the whole game share: the clocks of their side by
+// side timing and the game opened as a player starts it, without its intro.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "app/game.h"
+#include "platform/audio.h"
+#include "rl_test.h"
+
+inline double BENCH_thread_cpu() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+inline double BENCH_wall() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Opens the game in the working directory, headless on the software renderer
+// or in a real window, at a fixed 60 frames a second and without sound (it
+// plays on the mixer's thread and is no part of a frame's work). Says why
+// and answers false when the game does not start.
+inline bool BENCH_open_game(bool window) {
+    RLT_SetHeadless(!window);
+    RLT_SetFixedFrameTime(1.0f / 60.0f);
+    game_register_screens();
+    if (!game_open()) {
+        std::printf("the game did not start\n");
+        return false;
+    }
+    audio_set_mode(false, false);
+    return true;
+}
