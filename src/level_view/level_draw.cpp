@@ -1,4 +1,5 @@
 // The level screen's frame: the order of its layers.
+#include "app/game.h"
 #include "data/level.h"
 #include "level_view/level_assets.h"
 #include "level_view/level_hud.h"
@@ -8,7 +9,7 @@
 #include "ui/ux_draw.h"
 #include "ui/ux_popup.h"
 
-static constexpr Rectangle WINDOW_RECT{0.0f, 0.0f, 1536.0f, 816.0f};
+static constexpr Rectangle WINDOW_RECT{0.0f, 0.0f, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 
 void L_draw(void) {
     if (l == nullptr) return;

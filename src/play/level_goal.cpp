@@ -1,5 +1,7 @@
-// The end of a level: the result is recorded and saved, the pack total counts
-// up on the level-complete overlay, and play moves on.
+#include "play/level_goal.h"
+
+#include <cstdint>
+
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
@@ -26,7 +28,7 @@ static std::uint32_t _L_pack_total_without(int own) {
     return total;
 }
 
-void _L_goal_sequence(void) {
+void L_goal_start(void) {
     const int own = lp->current_level;
     const std::uint32_t moves = l->moves;
     std::uint32_t best = 0;
@@ -55,7 +57,7 @@ void _L_goal_sequence(void) {
     if (moves > COUNT_UP_MAX_MOVES) goal_reached_par_display = goal_reached_total_par_display;
 }
 
-void _L_update_level_goal_reached(void) {
+void L_goal_update(void) {
     if (goal_reached_par_display < goal_reached_total_par_display) {
         goal_reached_par_interval_ttl -= delta;
         if (goal_reached_par_interval_ttl <= 0.0f) {

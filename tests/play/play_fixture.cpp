@@ -9,6 +9,7 @@
 #include "level_view/master_animation.h"
 #include "platform/crc.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "play/solid.h"
 #include "pv_test.h"
 #include "rl_test.h"
