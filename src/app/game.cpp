@@ -14,7 +14,8 @@ uint8_t game_status_new = GAME_STATUS_MENU;
 uint8_t game_status_prev = GAME_STATUS_NONE;
 bool game_status_force_reload = false;
 bool close_game = false;
-float delta = 0;
+// Per thread: a solver search plays frames of its own beside the game.
+thread_local float delta = 0;
 
 static GameScreen _game_screens[GAME_STATUS_COUNT] = {};
 static Config _game_config = {false, true, true};

@@ -29,7 +29,7 @@ inline constexpr int GAME_WINDOW_WIDTH = 1536;
 inline constexpr int GAME_WINDOW_HEIGHT = 816;
 
 // Seconds the previous frame lasted; every timer and animation advances by it.
-extern float delta;
+extern thread_local float delta;
 
 // The six entry points of a screen. enter sets up its data, draw_init loads its
 // textures; leave and draw_end undo them; update and draw run once a frame, and

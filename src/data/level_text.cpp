@@ -36,6 +36,8 @@ constexpr CellChar _L_TEXT_CELLS[] = {
 
 // A move count never goes above what the game counts.
 constexpr long long L_TEXT_OPTIMAL_MAX = 9999;
+constexpr long long L_TEXT_STATES_MAX = 4000000000LL;
+constexpr long long L_TEXT_TRAPS_MAX = 9999;
 
 // Codes with no character of their own are drawn '?' and given by a cell line.
 constexpr char _L_TEXT_OTHER = '?';
@@ -110,13 +112,24 @@ static void _L_text_fixed(std::string &out, const char *what, Vector2 p) {
         _L_text_printf(out, "%s %d %d\n", what, row, col);
 }
 
-static void _L_text_write_level(const Level *lv, const std::string &solution, int optimal,
-                                std::string &out) {
+struct _L_TextFigures {
+    int optimal;
+    long long states;
+    int dead_tenths;
+    int traps;
+};
+
+static void _L_text_write_level(const Level *lv, const std::string &solution,
+                                const _L_TextFigures &f, std::string &out) {
     out += "name: ";
     L_text_quote(out, lv->name);
     _L_text_printf(out, "\nextra_value: %d\n", lv->extra_value);
     if (!solution.empty()) out += "solution: " + solution + "\n";
-    if (optimal >= 0) _L_text_printf(out, "optimal: %d\n", optimal);
+    if (f.optimal >= 0) _L_text_printf(out, "optimal: %d\n", f.optimal);
+    if (f.states >= 0) _L_text_printf(out, "states: %lld\n", f.states);
+    if (f.dead_tenths >= 0)
+        _L_text_printf(out, "dead: %d.%d%%\n", f.dead_tenths / 10, f.dead_tenths % 10);
+    if (f.traps >= 0) _L_text_printf(out, "traps: %d\n", f.traps);
     out += "grid:\n";
     for (int r = 0; r < LEVEL_ROWS; r++) {
         for (int c = 0; c < LEVEL_COLS; c++)
@@ -144,14 +157,14 @@ static void _L_text_write_level(const Level *lv, const std::string &solution, in
 }
 
 bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution, std::string *out,
-                  std::string *error, int optimal) {
+                  std::string *error, int optimal, long long states, int dead_tenths, int traps) {
     Level *lv = nullptr;
     if (!L_load_level_from_raw_data(0, raw, length, &lv)) {
         *error = L_load_error;
         return false;
     }
     out->clear();
-    _L_text_write_level(lv, solution, optimal, *out);
+    _L_text_write_level(lv, solution, {optimal, states, dead_tenths, traps}, *out);
     L_unload_level(lv);
     free(lv);
     return true;
@@ -218,6 +231,9 @@ struct TextLevel {
     int32_t extra_value = 0;
     std::string solution;
     int optimal = -1;
+    long long states = -1;
+    int dead_tenths = -1;
+    int traps = -1;
     uint8_t grid[LEVEL_ROWS * LEVEL_COLS] = {};
     bool cell_given[LEVEL_ROWS * LEVEL_COLS] = {};
     bool placeholder[LEVEL_ROWS * LEVEL_COLS] = {}; // drawn '?' in the grid
@@ -227,7 +243,7 @@ struct TextLevel {
                        {LEVEL_UNPLACED_ROW, LEVEL_UNPLACED_COL, 0, 0, 0},
                        {LEVEL_UNPLACED_ROW, LEVEL_UNPLACED_COL, 0, 0, 0}};
     bool seen_name = false, seen_extra = false, seen_solution = false, seen_optimal = false,
-         seen_grid = false;
+         seen_grid = false, seen_states = false, seen_dead = false, seen_traps = false;
     bool seen_fixed[3] = {};
 };
 
@@ -254,6 +270,7 @@ class Parser {
     bool _expect_end();
     std::string _word();
     bool _number(long long lo, long long hi, const char *what, long long &out);
+    bool _percent_tenths(int &out);
     bool _quoted(std::string &out);
     bool _line_statement(TextLevel &t);
     bool _grid(TextLevel &t);
@@ -319,6 +336,26 @@ bool Parser::_number(long long lo, long long hi, const char *what, long long &ou
     }
     if (w[0] == '-') v = -v;
     if (v < lo || v > hi) return _fail(column, "%s %lld out of range %lld..%lld", what, v, lo, hi);
+    out = v;
+    return true;
+}
+
+// A share such as "45.2%": digits, one decimal, a percent sign, at most 100.
+bool Parser::_percent_tenths(int &out) {
+    _skip_spaces();
+    int column = _column();
+    std::string w = _word();
+    const size_t dot = w.find('.');
+    bool ok = w.size() >= 4 && w.size() <= 6 && w.back() == '%' && dot != std::string::npos &&
+              dot + 3 == w.size() && dot > 0;
+    int v = 0;
+    for (size_t i = 0; ok && i + 1 < w.size(); i++) {
+        if (i == dot) continue;
+        ok = w[i] >= '0' && w[i] <= '9';
+        v = v * 10 + (w[i] - '0');
+    }
+    if (!ok || v > 1000)
+        return _fail(column, "expected a share such as 45.2%%, found '%s'", w.c_str());
     out = v;
     return true;
 }
@@ -466,6 +503,26 @@ bool Parser::_line_statement(TextLevel &t) {
         t.optimal = int(v);
         return _expect_end();
     }
+    if (key == "states:" || key == "traps:") {
+        const bool states = key == "states:";
+        bool &seen = states ? t.seen_states : t.seen_traps;
+        if (seen) return _fail(1, "%s given twice", key.c_str());
+        seen = true;
+        long long v = 0;
+        if (!_number(0, states ? L_TEXT_STATES_MAX : L_TEXT_TRAPS_MAX,
+                     states ? "state count" : "trap count", v))
+            return false;
+        if (states)
+            t.states = v;
+        else
+            t.traps = int(v);
+        return _expect_end();
+    }
+    if (key == "dead:") {
+        if (t.seen_dead) return _fail(1, "dead given twice");
+        t.seen_dead = true;
+        return _percent_tenths(t.dead_tenths) && _expect_end();
+    }
     if (key == "grid:") return _grid(t);
     if (key == "cell") return _cell(t);
     static const char *const solid_keys[] = {"player", "box", "barrel"};
@@ -539,6 +596,9 @@ bool L_text_parse(const std::string &text, LevelText *out, std::string *error) {
     }
     out->solution = t.solution;
     out->optimal = t.optimal;
+    out->states = t.states;
+    out->dead_tenths = t.dead_tenths;
+    out->traps = t.traps;
     // The game's own loader has the last word.
     Level *lv = nullptr;
     if (!L_load_level_from_raw_data(0, raw.data(), raw.size(), &lv)) {

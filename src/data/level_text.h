@@ -13,6 +13,10 @@ struct LevelText {
     std::vector<uint8_t> raw; // raw level data, loadable
     std::string solution;     // moves over 'L', 'R', 'A'; empty when none is recorded
     int optimal = -1;         // the fewest moves that win the level; -1 when not recorded
+    // The analyser's measures, recorded for review; -1 when not recorded.
+    long long states = -1; // reachable resting states
+    int dead_tenths = -1;  // share of them that can no longer be won, in tenths of a percent
+    int traps = -1;        // states on the optimal route with a move that loses
 };
 
 // Parses the text form; on failure *error says "line L, column C: what".
@@ -20,8 +24,10 @@ bool L_text_parse(const std::string &text, LevelText *out, std::string *error);
 
 // Writes the text form of loadable raw level data; false (with *error) when
 // the data does not load.
+// The analyser's figures, written when not -1, follow `optimal`.
 bool L_text_write(const uint8_t *raw, size_t length, const std::string &solution, std::string *out,
-                  std::string *error, int optimal = -1);
+                  std::string *error, int optimal = -1, long long states = -1, int dead_tenths = -1,
+                  int traps = -1);
 
 // Character of a cell code in the grid block; '?' for codes without one.
 char L_text_cell_char(uint8_t code);

@@ -128,6 +128,29 @@ TEST(LevelText, OddContentsAreSpelledOut) {
     EXPECT_EQ(to_raw(text), raw);
 }
 
+TEST(LevelText, AnalyserFiguresGoBothWays) {
+    const Bytes raw = to_raw(std::string("name: \"A\"\ngrid:\n") + GRID_15 + "player 13 2\n");
+    const struct {
+        long long states;
+        int dead_tenths, traps;
+        const char *lines;
+    } cases[] = {{12, 0, 0, "states: 12\ndead: 0.0%\ntraps: 0\n"},
+                 {4000000000LL, 1000, 9999, "states: 4000000000\ndead: 100.0%\ntraps: 9999\n"},
+                 {73, 458, 3, "states: 73\ndead: 45.8%\ntraps: 3\n"}};
+    for (const auto &c : cases) {
+        std::string text, error;
+        ASSERT_TRUE(L_text_write(raw.data(), raw.size(), "RR", &text, &error, 2, c.states,
+                                 c.dead_tenths, c.traps));
+        EXPECT_NE(text.find(std::string("optimal: 2\n") + c.lines + "grid:\n"), std::string::npos)
+            << text;
+        LevelText lt;
+        ASSERT_TRUE(L_text_parse(text, &lt, &error)) << error;
+        EXPECT_EQ(lt.states, c.states);
+        EXPECT_EQ(lt.dead_tenths, c.dead_tenths);
+        EXPECT_EQ(lt.traps, c.traps);
+    }
+}
+
 TEST(LevelText, HandWrittenFormsAreAccepted) {
     // Kinds interleaved, comments, CRLF, spacing, directions as numbers, defaults.
     std::string text = std::string("; a comment\r\n\r\n  name:   \"A\"  \r\nextra_value: 7\r\n") +
@@ -193,6 +216,13 @@ TEST(LevelText, ErrorsNameLineAndColumn) {
         {"optimal: 10000\n", "line 1, column 10: optimal move count 10000 out of range"},
         {"optimal: many\n", "line 1, column 10: expected optimal move count"},
         {"optimal: 12 13\n", "line 1, column 13: unexpected '1'"},
+        {"states: -3\n", "line 1, column 9: state count -3 out of range"},
+        {"traps: 2\ntraps: 2\n", "line 2, column 1: traps: given twice"},
+        {"dead: 45%\n", "line 1, column 7: expected a share such as 45.2%, found '45%'"},
+        {"dead: 45.25%\n", "line 1, column 7: expected a share such as 45.2%"},
+        {"dead: 100.1%\n", "line 1, column 7: expected a share such as 45.2%"},
+        {"dead: .5%\n", "line 1, column 7: expected a share such as 45.2%"},
+        {"dead: 4.5\n", "line 1, column 7: expected a share such as 45.2%"},
     };
     for (auto &c : cases)
         EXPECT_NE(parse_error(c.text).find(c.error), std::string::npos)
@@ -249,10 +279,12 @@ TEST(LevelText, ShippedSourcesAreInTheWritersForm) {
             if (line[0] != ';') plain += line;
             start = end + 1;
         }
-        std::string solution;
-        int optimal = -1;
-        Bytes raw = to_raw(text, &solution, &optimal);
-        EXPECT_EQ(to_text(raw, solution, optimal), plain) << path;
+        LevelText lt;
+        std::string error, written;
+        ASSERT_TRUE(L_text_parse(text, &lt, &error)) << path << ": " << error;
+        ASSERT_TRUE(L_text_write(lt.raw.data(), lt.raw.size(), lt.solution, &written, &error,
+                                 lt.optimal, lt.states, lt.dead_tenths, lt.traps));
+        EXPECT_EQ(written, plain) << path;
     }
-    EXPECT_EQ(seen, 40);
+    EXPECT_EQ(seen, static_cast<int>(pvtest::shipped_levels().size()));
 }

@@ -12,31 +12,13 @@
 #include "data/level_text.h"
 #include "data/levelpack.h"
 #include "pv_test.h"
-#include "solve.h"
+#include "solve/solve.h"
+#include "solve_fixture.h"
 
 namespace {
 
-constexpr const char *WALL = "####################";
-constexpr const char *OPEN = "#..................#";
-
-// A walled room in the level text form; `rows` replace grid rows by number.
-std::string room(std::vector<std::pair<int, const char *>> rows, const std::string &objects) {
-    std::string text = "name: \"Test\"\ngrid:\n";
-    for (int r = 0; r < 15; r++) {
-        const char *row = r == 0 || r == 14 ? WALL : OPEN;
-        for (const auto &[n, given] : rows)
-            if (n == r) row = given;
-        text += std::string(row) + "\n";
-    }
-    return text + objects;
-}
-
-std::vector<std::uint8_t> raw_of(const std::string &text) {
-    LevelText level;
-    std::string error;
-    EXPECT_TRUE(L_text_parse(text, &level, &error)) << error << "\n" << text;
-    return level.raw;
-}
+using solvetest::raw_of;
+using solvetest::room;
 
 SolveResult solve(const std::string &text, SolveLimits limits = SolveLimits{}) {
     const std::vector<std::uint8_t> raw = raw_of(text);
@@ -184,17 +166,18 @@ INSTANTIATE_TEST_SUITE_P(Pack, ShippedLevel, testing::ValuesIn(shipped_levels())
 TEST(ShippedLevels, OneThreadAndTwoFindTheSameSolution) {
     // The largest search of the pack: merging in a fixed order makes the
     // result independent of the threads' timing.
-    const std::vector<Shipped> levels = shipped_levels();
+    const std::vector<pvtest::ShippedLevel> levels = pvtest::shipped_levels();
     ASSERT_FALSE(levels.empty());
-    const Shipped *largest = &levels.back();
-    for (const Shipped &s : levels)
-        if (s.file.find("sorting_room") != std::string::npos) largest = &s;
+    const pvtest::ShippedLevel *largest = &levels.front();
+    for (const pvtest::ShippedLevel &s : levels)
+        if (s.level.states > largest->level.states) largest = &s;
+    const std::vector<std::uint8_t> &raw = largest->level.raw;
     SolveLimits one, two;
     one.threads = 1;
     two.threads = 2;
     SolveResult a, b;
-    ASSERT_TRUE(solve_level(largest->raw.data(), largest->raw.size(), one, &a));
-    ASSERT_TRUE(solve_level(largest->raw.data(), largest->raw.size(), two, &b));
+    ASSERT_TRUE(solve_level(raw.data(), raw.size(), one, &a));
+    ASSERT_TRUE(solve_level(raw.data(), raw.size(), two, &b));
     ASSERT_TRUE(a.solved);
     EXPECT_EQ(a.solution, b.solution);
     EXPECT_EQ(a.states, b.states);

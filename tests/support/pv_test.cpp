@@ -102,10 +102,13 @@ std::vector<ShippedLevel> shipped_levels() {
     std::vector<ShippedLevel> levels;
     std::ifstream pack(source_path("data/levels/pack.txt"));
     const std::regex level_line(R"(^level:\s*(\S+)\s*$)");
+    const std::regex chapter_line(R"(^; Chapter (\d+): .+$)");
     std::smatch m;
+    int chapter = 0;
     for (std::string line; std::getline(pack, line);) {
+        if (std::regex_match(line, m, chapter_line)) chapter = std::stoi(m[1]);
         if (!std::regex_match(line, m, level_line)) continue;
-        ShippedLevel s{static_cast<int>(levels.size()), m[1], "", false, {}};
+        ShippedLevel s{static_cast<int>(levels.size()), chapter, m[1], "", false, {}};
         s.text = read_file(source_path("data/levels/" + s.file));
         std::string error;
         s.parsed = L_text_parse(s.text, &s.level, &error);

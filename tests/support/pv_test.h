@@ -48,6 +48,7 @@ std::string level_room(const std::vector<std::pair<int, const char *>> &rows,
 // text, and the text parsed (parsed is false when it does not parse).
 struct ShippedLevel {
     int index;
+    int chapter; // from the "; Chapter N: title" line above it; 0 before the first
     std::string file;
     std::string text;
     bool parsed;

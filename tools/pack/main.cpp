@@ -8,7 +8,7 @@
 #include "data/levelpack.h"
 #include "pack_tool.h"
 #include "platform/crc.h"
-#include "solve.h"
+#include "solve/solve.h"
 
 static const char *const USAGE =
     "usage: plumvault-pack check FILE.lvp [--no-solve]\n"

@@ -1,9 +1,10 @@
 // plumvault-solve: proves levels. For each level asked for it prints the
 // fewest moves that win it as a move string for plumvault-sim, or says that
-// none exists within the limits.
+// none exists within the limits. With --analyse it measures each level over
+// every resting state it can reach instead. FILE may also be one level text.
 //
-//   plumvault-solve FILE.lvp [LEVEL] [--json] [--max-states N] [--max-seconds S]
-//                            [--threads T]
+//   plumvault-solve FILE.lvp|LEVEL.txt [LEVEL] [--analyse] [--json]
+//                   [--max-states N] [--max-seconds S] [--threads T]
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,14 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "data/level_text.h"
 #include "data/levelpack.h"
-#include "solve.h"
+#include "solve/solve.h"
+#include "solve/solve_analyse.h"
 
 static constexpr int EXIT_UNSOLVED = 1;
 static constexpr int EXIT_BAD_INPUT = 2;
 static constexpr const char *USAGE =
-    "usage: plumvault-solve FILE.lvp [LEVEL] [--json] [--max-states N] [--max-seconds S] "
-    "[--threads T]\n";
+    "usage: plumvault-solve FILE.lvp|LEVEL.txt [LEVEL] [--analyse] [--json] [--max-states N]\n"
+    "                       [--max-seconds S] [--threads T]\n"
+    "       plumvault-solve LEVEL.txt --record   (measures the level and records the figures in "
+    "it)\n";
 
 static int _solve_usage(const std::string &why) {
     std::fprintf(stderr, "plumvault-solve: %s\n%s", why.c_str(), USAGE);
@@ -76,14 +81,120 @@ static void _solve_print(int index, const char *name, const SolveResult &r, bool
                     static_cast<unsigned long long>(r.states), r.seconds);
 }
 
+static void _solve_print_analysis(int index, const char *name, const SolveAnalysis &a, bool json) {
+    if (json) {
+        std::printf(
+            "{\"level\": %d, \"name\": %s, \"complete\": %s, \"winnable\": %s, "
+            "\"opt\": %s, \"states\": %llu, \"dead\": %.4f, \"traps\": %u, "
+            "\"first_trap\": %d, \"random_win\": %.6f, \"solution\": %s, "
+            "\"seconds\": %.3f}\n",
+            index, _solve_json_text(name).c_str(), a.complete ? "true" : "false",
+            a.winnable ? "true" : "false", a.winnable ? std::to_string(a.opt).c_str() : "null",
+            static_cast<unsigned long long>(a.states), a.dead_share(), a.traps, a.first_trap,
+            a.random_win, a.winnable ? ("\"" + a.solution + "\"").c_str() : "null", a.seconds);
+        return;
+    }
+    std::printf("level %d \"%s\": ", index, name);
+    if (!a.complete) {
+        std::printf("too many states to measure: %llu explored, %.3f s\n",
+                    static_cast<unsigned long long>(a.states), a.seconds);
+        return;
+    }
+    if (!a.winnable) {
+        std::printf("cannot be won: %llu states, %.3f s\n",
+                    static_cast<unsigned long long>(a.states), a.seconds);
+        return;
+    }
+    std::printf("opt %u, states %llu, dead %.1f %%, traps %u, first_trap %d, random_win %.2f %%, "
+                "%.3f s\n  solution: %s\n",
+                a.opt, static_cast<unsigned long long>(a.states), 100.0 * a.dead_share(), a.traps,
+                a.first_trap, 100.0 * a.random_win, a.seconds, a.solution.c_str());
+}
+
+// Solves or measures one level and prints it; false when it is not won.
+static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
+                       const SolveLimits &limits, bool analyse, bool json) {
+    // The raw data holds the level's name right after its length byte.
+    const std::string name(reinterpret_cast<const char *>(raw) + 1, raw[0] > 0 ? raw[0] - 1 : 0);
+    if (analyse) {
+        SolveAnalysis a;
+        if (!solve_analyse(raw, length, limits, &a)) {
+            std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
+            return false;
+        }
+        _solve_print_analysis(index, name.c_str(), a, json);
+        std::fflush(stdout);
+        return a.complete && a.winnable;
+    }
+    SolveResult r;
+    if (!solve_level(raw, length, limits, &r)) {
+        std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
+        return false;
+    }
+    _solve_print(index, name.c_str(), r, json);
+    std::fflush(stdout);
+    return r.solved;
+}
+
+// Rewrites a level text's recorded solution and measures in place, right after
+// its extra_value line (or its name), keeping every other line as it was.
+static bool _solve_record(const std::string &path, const std::string &text,
+                          const SolveAnalysis &a) {
+    const long dead_tenths = std::lround(1000.0 * a.dead_share());
+    char measures[256];
+    std::snprintf(
+        measures, sizeof measures, "optimal: %u\nstates: %llu\ndead: %ld.%ld%%\ntraps: %u\n", a.opt,
+        static_cast<unsigned long long>(a.states), dead_tenths / 10, dead_tenths % 10, a.traps);
+    const std::string recorded = "solution: " + a.solution + "\n" + measures;
+    std::string out;
+    bool placed = false;
+    std::size_t name_end = std::string::npos;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(pos, end - pos);
+        pos = end;
+        static const char *const keys[] = {"solution:", "optimal:", "states:", "dead:", "traps:"};
+        bool old = false;
+        for (const char *k : keys)
+            old = old || line.rfind(k, 0) == 0;
+        if (old) continue;
+        out += line;
+        if (line.back() != '\n') out += '\n';
+        if (line.rfind("name:", 0) == 0) name_end = out.size();
+        if (line.rfind("extra_value:", 0) == 0 && !placed) {
+            out += recorded;
+            placed = true;
+        }
+    }
+    if (!placed) {
+        if (name_end == std::string::npos) return false;
+        out.insert(name_end, recorded);
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << out;
+    return file.good();
+}
+
+static bool _solve_ends_with(const std::string &s, const char *end) {
+    const std::string e = end;
+    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+}
+
 int main(int argc, char **argv) {
     bool json = false;
+    bool analyse = false;
+    bool record = false;
     SolveLimits limits;
     std::vector<std::string> args;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--json") {
             json = true;
+        } else if (a == "--analyse" || a == "--analyze") {
+            analyse = true;
+        } else if (a == "--record") {
+            record = true;
         } else if (a == "--max-states" || a == "--max-seconds" || a == "--threads") {
             double v = 0;
             if (i + 1 >= argc) return _solve_usage(a + " needs a value");
@@ -105,6 +216,29 @@ int main(int argc, char **argv) {
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return _solve_usage("cannot read \"" + args[0] + "\"");
+    if (_solve_ends_with(args[0], ".txt")) {
+        if (args.size() == 2) return _solve_usage("a level text holds one level: no LEVEL");
+        LevelText text;
+        std::string error;
+        if (!L_text_parse(std::string(bytes.begin(), bytes.end()), &text, &error))
+            return _solve_usage("\"" + args[0] + "\": " + error);
+        if (!record)
+            return _solve_one(0, text.raw.data(), text.raw.size(), limits, analyse, json)
+                       ? 0
+                       : EXIT_UNSOLVED;
+        SolveAnalysis a;
+        if (!solve_analyse(text.raw.data(), text.raw.size(), limits, &a)) return EXIT_UNSOLVED;
+        const std::string name(reinterpret_cast<const char *>(text.raw.data()) + 1,
+                               text.raw[0] > 0 ? text.raw[0] - 1 : 0);
+        _solve_print_analysis(0, name.c_str(), a, json);
+        if (!a.complete || !a.winnable) return EXIT_UNSOLVED;
+        if (!_solve_record(args[0], std::string(bytes.begin(), bytes.end()), a)) {
+            std::fprintf(stderr, "plumvault-solve: cannot write \"%s\"\n", args[0].c_str());
+            return EXIT_UNSOLVED;
+        }
+        return 0;
+    }
+    if (record) return _solve_usage("--record rewrites a level text: give LEVEL.txt");
     LP_trace = false;
     Levelpack *pack = nullptr;
     const std::string base = args[0].substr(args[0].find_last_of('/') + 1);
@@ -125,19 +259,7 @@ int main(int argc, char **argv) {
     int status = 0;
     for (int i = first; i <= last; i++) {
         const LevelpackEntry &e = pack->entries[i];
-        SolveResult r;
-        if (!solve_level(e.raw_data, e.raw_len, limits, &r)) {
-            std::fprintf(stderr, "plumvault-solve: level %d does not load\n", i);
-            status = EXIT_UNSOLVED;
-            continue;
-        }
-        // The pack's entries carry no names until a level is loaded; the raw
-        // data holds it right after its length byte.
-        const std::string name(reinterpret_cast<const char *>(e.raw_data) + 1,
-                               e.raw_data[0] > 0 ? e.raw_data[0] - 1 : 0);
-        _solve_print(i, name.c_str(), r, json);
-        std::fflush(stdout);
-        if (!r.solved) status = EXIT_UNSOLVED;
+        if (!_solve_one(i, e.raw_data, e.raw_len, limits, analyse, json)) status = EXIT_UNSOLVED;
     }
     LP_free_levelpack(&pack);
     return status;

@@ -26,6 +26,9 @@ std::size_t solve_state_size(void);
 // the gravity, the keycard and the plates.
 void solve_state_encode(std::uint8_t *out);
 void solve_state_restore(const std::uint8_t *state);
+// Whether a state of solve_state_size() bytes from elsewhere can be restored:
+// every solid on a cell of the grid.
+bool solve_state_valid(const std::uint8_t *state);
 
 // Outcome of the first settle after solve_play_begin: REST, WON or RESTLESS.
 std::uint8_t solve_play_start_outcome(void);

@@ -1,11 +1,13 @@
-#include "solve_play.h"
+#include "solve/solve_play.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
 #include "data/level.h"
 #include "level_view/master_animation.h"
+#include "platform/audio.h"
 #include "play/cells.h"
 #include "play/level_play.h"
 #include "play/marker.h"
@@ -24,48 +26,80 @@ enum : std::uint8_t {
     STATE_EXIT_OPEN = 16,
 };
 
+// The grid and the beams at rest follow from the level as loaded and two
+// flags, the plates and the keycard: each of the four cases is worked out
+// once a level, so that a restore is a copy.
+struct RestCells {
+    bool made = false;
+    std::uint8_t grid[LEVEL_ROWS][LEVEL_COLS];
+    std::vector<std::uint8_t> lit; // every beam's lit rows, one after another
+};
 static thread_local std::uint8_t _solve_grid[LEVEL_ROWS][LEVEL_COLS]; // as loaded, gates unturned
+static thread_local RestCells _solve_rest_cells[4];
 static thread_local int _solve_player = -1;
 static thread_local std::uint8_t _solve_start_outcome = SOLVE_MOVE_REST;
-// Two snapshots of everything a frame can change, to tell a frame at rest.
-static thread_local std::vector<std::uint8_t> _solve_before, _solve_after;
 
-template <typename T> static void _solve_put(std::vector<std::uint8_t> &out, const T &value) {
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof value);
-}
+// Everything a frame can change, to tell a frame at rest: written into a buffer
+// sized once a level, so that taking one costs no allocation.
+struct Snapshot {
+    std::vector<std::uint8_t> bytes;
+    std::size_t used = 0;
+
+    template <typename T> void put(const T &value) { put_bytes(&value, sizeof value); }
+    void put_bytes(const void *p, std::size_t n) {
+        if (used + n > bytes.size()) bytes.resize(used + n);
+        std::memcpy(bytes.data() + used, p, n);
+        used += n;
+    }
+    bool operator==(const Snapshot &o) const {
+        return used == o.used && std::memcmp(bytes.data(), o.bytes.data(), used) == 0;
+    }
+};
+static thread_local Snapshot _solve_before, _solve_after;
 
 // The same fields plumvault-sim compares between two frames.
-static void _solve_snapshot(std::vector<std::uint8_t> &s) {
-    s.clear();
+static void _solve_snapshot(Snapshot &s) {
+    s.used = 0;
     for (int i = 0; i < l->solids_count; i++) {
         const Solid &o = l->solids[i];
-        _solve_put(s, o.position);
-        _solve_put(s, o.speed_y);
-        _solve_put(s, o.target_x);
-        s.insert(s.end(), {o.state, o.on_goal, std::uint8_t(o.move_dir), std::uint8_t(o.gravity)});
+        s.put(o.position);
+        s.put(o.speed_y);
+        s.put(o.target_x);
+        const std::uint8_t small[] = {o.state, o.on_goal, std::uint8_t(o.move_dir),
+                                      std::uint8_t(o.gravity)};
+        s.put(small);
     }
-    s.insert(s.end(), &l->grid[0][0], &l->grid[0][0] + sizeof l->grid);
+    s.put(l->grid);
     for (int b = 0; b < l->gravity_beams_count; b++)
-        s.insert(s.end(), l->gravity_beams[b].lit, l->gravity_beams[b].lit + LEVEL_ROWS);
-    s.insert(s.end(), {std::uint8_t(gravity_dir), keycard_in_inventory, keycard_activated,
-                       switch_plate_pressed, goal_activated, next_action_queued,
-                       L_master_animation_frames_left});
-    _solve_put(s, l->moves);
-    _solve_put(s, L_master_animation_count);
+        s.put(l->gravity_beams[b].lit);
+    const std::uint8_t flags[] = {
+        std::uint8_t(gravity_dir),     keycard_in_inventory, keycard_activated,
+        switch_plate_pressed,          goal_activated,       next_action_queued,
+        L_master_animation_frames_left};
+    s.put(flags);
+    s.put(l->moves);
+    s.put(L_master_animation_count);
 }
 
 // One frame of the level screen with the given input: the play frame, then
-// the master animation's advance that the screen's drawing makes.
+// the master animation's advance that the screen's drawing makes. A frame's
+// after-picture is the next frame's before-picture, so at most one snapshot
+// is taken a frame, and none while something is plainly still moving.
+static thread_local bool _solve_before_valid = false;
+
 static bool _solve_frame(int dir, bool action, bool *won) {
-    _solve_snapshot(_solve_before);
+    if (!_solve_before_valid) _solve_snapshot(_solve_before);
+    _solve_before_valid = false;
     if (action) next_action_queued = true;
     next_direction_requested = static_cast<std::int8_t>(dir);
     *won = _L_update_level_motion();
     _L_draw_master_animation_update();
     if (*won || solid_something_no_idle() || L_draw_master_animation_active_any()) return false;
     _solve_snapshot(_solve_after);
-    return _solve_before == _solve_after;
+    const bool rest = _solve_before == _solve_after;
+    std::swap(_solve_before, _solve_after);
+    _solve_before_valid = true;
+    return rest;
 }
 
 static std::uint8_t _solve_settle(void) {
@@ -86,14 +120,18 @@ bool solve_play_begin(const std::uint8_t *raw, std::size_t length) {
         return false;
     }
     std::memcpy(_solve_grid, l->grid, sizeof _solve_grid);
+    for (RestCells &c : _solve_rest_cells)
+        c.made = false;
     _solve_player = -1;
     for (int i = 0; i < l->solids_count && _solve_player < 0; i++)
         if (l->solids[i].type == SOLID_PLAYER) _solve_player = i;
-    // The frame time is the one global the threads share: the search's own
-    // thread sets it before any helper starts, and helpers only read it.
-    if (delta != SOLVE_FRAME_TIME) delta = SOLVE_FRAME_TIME;
+    // Each thread has its own frame time and plays the rules without sound, so
+    // a search may run beside the game's own frame loop.
+    delta = SOLVE_FRAME_TIME;
+    audio_fx_silent = true;
     _L_init_play_state();
     L_draw_master_animation_clear();
+    _solve_before_valid = false;
     _solve_start_outcome = _solve_settle();
     return true;
 }
@@ -120,10 +158,31 @@ void solve_state_encode(std::uint8_t *out) {
     }
 }
 
+bool solve_state_valid(const std::uint8_t *state) {
+    for (int i = 0; i < l->solids_count; i++)
+        if ((state[1 + 2 * i] | state[2 + 2 * i] << 8) >= LEVEL_ROWS * LEVEL_COLS) return false;
+    return true;
+}
+
 static bool _solve_on_goal(int row, int col) {
     for (int g = 0; g < l->goals_count; g++)
         if (L_position_row(l->goals[g]) == row && L_position_col(l->goals[g]) == col) return true;
     return false;
+}
+
+// The grid and beams for the plates and keycard flags as they stand now.
+static const RestCells &_solve_rest_cells_for(void) {
+    RestCells &c = _solve_rest_cells[(switch_plate_pressed ? 1 : 0) | (keycard_activated ? 2 : 0)];
+    if (c.made) return c;
+    std::memcpy(l->grid, _solve_grid, sizeof _solve_grid);
+    _L_grid_update();
+    L_beams_update();
+    std::memcpy(c.grid, l->grid, sizeof c.grid);
+    c.lit.clear();
+    for (int b = 0; b < l->gravity_beams_count; b++)
+        c.lit.insert(c.lit.end(), l->gravity_beams[b].lit, l->gravity_beams[b].lit + LEVEL_ROWS);
+    c.made = true;
+    return c;
 }
 
 // At rest the gates, the beams, every solid's goal flag and the flags that
@@ -140,10 +199,12 @@ void solve_state_restore(const std::uint8_t *state) {
     goal_activated = goal_activated_previous = flags & STATE_EXIT_OPEN;
     goal_reached = false;
     l->moves = 0;
-    std::memcpy(l->grid, _solve_grid, sizeof _solve_grid);
-    _L_grid_update();
-    L_beams_update();
+    const RestCells &cells = _solve_rest_cells_for();
+    std::memcpy(l->grid, cells.grid, sizeof cells.grid);
+    for (int b = 0; b < l->gravity_beams_count; b++)
+        std::memcpy(l->gravity_beams[b].lit, &cells.lit[b * LEVEL_ROWS], LEVEL_ROWS);
     L_draw_master_animation_clear();
+    _solve_before_valid = false;
     for (int i = 0; i < l->solids_count; i++) {
         Solid &s = l->solids[i];
         const int cell = state[1 + 2 * i] | state[2 + 2 * i] << 8;

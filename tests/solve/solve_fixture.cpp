@@ -1,0 +1,30 @@
+#include "solve_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "data/level_text.h"
+
+namespace solvetest {
+
+static constexpr const char *WALL = "####################";
+static constexpr const char *OPEN = "#..................#";
+
+std::string room(std::vector<std::pair<int, const char *>> rows, const std::string &objects) {
+    std::string text = "name: \"Test\"\ngrid:\n";
+    for (int r = 0; r < 15; r++) {
+        const char *row = r == 0 || r == 14 ? WALL : OPEN;
+        for (const auto &[n, given] : rows)
+            if (n == r) row = given;
+        text += std::string(row) + "\n";
+    }
+    return text + objects;
+}
+
+std::vector<std::uint8_t> raw_of(const std::string &text) {
+    LevelText level;
+    std::string error;
+    EXPECT_TRUE(L_text_parse(text, &level, &error)) << error << "\n" << text;
+    return level.raw;
+}
+
+} // namespace solvetest

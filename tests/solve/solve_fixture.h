@@ -1,0 +1,16 @@
+// Small levels for the solver's tests, written in the level text form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace solvetest {
+
+// A walled room; `rows` replace grid rows by number.
+std::string room(std::vector<std::pair<int, const char *>> rows, const std::string &objects);
+// The raw level data of a level text; fails the test when it does not parse.
+std::vector<std::uint8_t> raw_of(const std::string &text);
+
+} // namespace solvetest
