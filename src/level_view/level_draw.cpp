@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "data/level.h"
 #include "level_view/level_assets.h"
+#include "level_view/level_hint_draw.h"
 #include "level_view/level_hud.h"
 #include "level_view/level_scene.h"
 #include "level_view/master_animation.h"
@@ -21,10 +22,12 @@ void L_draw(void) {
                    WHITE);
     _L_draw_hud();
     // The splash covers the grid; the scene is not drawn under it.
-    if (goal_reached)
+    if (goal_reached) {
         _L_draw_goal_reached();
-    else
+    } else {
         _L_draw_regular();
+        _L_draw_hint();
+    }
     UX_popup_draw();
     UX_audio_draw();
     EndDrawing();

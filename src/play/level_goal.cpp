@@ -6,6 +6,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
+#include "data/vault_records.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
 
@@ -34,6 +35,7 @@ void L_goal_start(void) {
     std::uint32_t best = 0;
     if (own < lp->level_count) {
         LevelpackEntry &entry = lp->entries[own];
+        goal_reached_vault_record = VR_record(entry.raw_data, entry.raw_len);
         best = entry.par;
         // A win without a step would store 0, which reads as never won: it
         // never replaces a record, so the level after it stays unlocked.

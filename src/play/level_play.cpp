@@ -19,6 +19,7 @@ thread_local std::uint32_t goal_reached_total_par_display;
 thread_local bool goal_reached_new_record;
 thread_local float goal_reached_blink_ttl;
 thread_local bool goal_reached_blink_visible;
+thread_local std::uint32_t goal_reached_vault_record;
 
 void _L_init_play_state(void) {
     gravity_dir = 1;
@@ -30,6 +31,7 @@ void _L_init_play_state(void) {
     goal_activated_previous = false;
     goal_reached = false;
     goal_reached_new_record = false;
+    goal_reached_vault_record = 0;
     next_action_queued = false;
     goal_reached_blink_ttl = 0.5f;
     goal_reached_blink_visible = true;
@@ -88,4 +90,17 @@ bool _L_update_level_motion(void) {
         gravity_switched = true;
     }
     return false;
+}
+
+bool L_level_rests(void) {
+    if (l == nullptr || L_draw_master_animation_active_any() || gravity_switched) return false;
+    for (int i = 0; i < l->solids_count; i++) {
+        const Solid &s = l->solids[i];
+        if (s.state != SOLID_STATE_IDLE || s.move_dir != 0) return false;
+        const int row = L_position_row(s.position);
+        const int col = L_position_col(s.position);
+        if (!_solid_cell_is_firm(row + s.gravity, col, s.gravity, i)) return false;
+    }
+    if (keycard_activated != keycard_activated_previous) return false;
+    return _marker_check_switch_plates_pressed() == switch_plate_pressed;
 }

@@ -9,6 +9,7 @@ struct LevelRequests {
     bool quit_question; // Escape, Start or the Quit button
     bool reset;         // R, X or the Reset button
     bool undo;
+    bool hint;
     bool action;           // queue the player's action
     std::int8_t direction; // -1, 0 or +1: the direction held
 };

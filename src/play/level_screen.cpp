@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "play/level_buttons.h"
 #include "play/level_goal.h"
+#include "play/level_hint.h"
 #include "play/level_init.h"
 #include "play/level_input.h"
 #include "play/level_play.h"
@@ -23,6 +24,7 @@ bool L_enter(void) {
     if (!L_init_level(lp->current_level)) return false;
     L_buttons_start();
     L_undo_start();
+    L_hint_start();
     return true;
 }
 
@@ -30,6 +32,7 @@ void L_leave(void) {
     if (l != nullptr) L_end_level();
     L_buttons_free();
     L_undo_stop();
+    L_hint_stop();
 }
 
 // The level loaded afresh from the pack. False when it no longer loads: the
@@ -46,17 +49,23 @@ static bool _L_reset_level(void) {
 }
 
 // False when a request ends the frame: the quit question, a reset, an undo
-// that was made. An undo asked while anything moves is dropped, not kept.
+// that was made. An undo or a hint asked while anything moves is dropped,
+// not kept.
 static bool _L_carry_out(const LevelRequests &asked) {
     if (asked.quit_question) {
         L_buttons_ask_quit();
         return false;
     }
     if (asked.reset) {
+        L_hint_drop();
         _L_reset_level();
         return false;
     }
-    if (asked.undo && L_undo()) return false;
+    if (asked.undo && L_undo()) {
+        L_hint_drop();
+        return false;
+    }
+    if (asked.hint) L_hint_ask();
     if (asked.action) next_action_queued = true;
     next_direction_requested = asked.direction;
     return true;
@@ -81,6 +90,7 @@ void L_update_level(void) {
         return;
     }
     L_input_read(&asked);
-    if (!_L_carry_out(asked)) return;
-    if (_L_update_level_motion()) L_goal_start();
+    if (_L_carry_out(asked) && _L_update_level_motion()) L_goal_start();
+    // After a reset the level may not be there any more.
+    if (l != nullptr) L_hint_update();
 }

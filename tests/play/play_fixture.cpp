@@ -146,6 +146,21 @@ void PlayTest::press(int key) {
     release(key);
 }
 
+void PlayTest::play(const std::string &moves) {
+    for (char c : moves) {
+        if (c == 'L' || c == 'R') {
+            const unsigned before = l->moves;
+            hold(c == 'L' ? KEY_LEFT : KEY_RIGHT);
+            for (int i = 0; i < 60 && l->moves == before && !goal_reached; i++)
+                frame();
+            release(c == 'L' ? KEY_LEFT : KEY_RIGHT);
+        } else {
+            press(c == 'A' ? KEY_A : KEY_S);
+        }
+        settle();
+    }
+}
+
 int PlayTest::row(int i) const { return L_position_row(l->solids[i].position); }
 int PlayTest::col(int i) const { return L_position_col(l->solids[i].position); }
 
