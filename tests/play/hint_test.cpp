@@ -192,7 +192,7 @@ TEST_F(Hint, FollowingOnlyTheHintsWinsTheLastShippedLevel) {
     const std::string &solution = last.level.solution;
     ASSERT_FALSE(solution.empty());
     const char other = solution[0] == 'L' ? 'R' : 'L';
-    for (const std::string opening : {std::string(), std::string(1, other)}) {
+    for (const std::string &opening : {std::string(), std::string(1, other)}) {
         SCOPED_TRACE(opening.empty() ? "from the start" : "after a step the other way");
         load({last.text});
         play(opening);
