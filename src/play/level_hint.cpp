@@ -45,6 +45,14 @@ struct HintJob {
     // rest of a shortest route is a shortest route from each of its states.
     std::vector<HintAnswer> route;
     std::thread thread;
+
+    // A job let go of calls its search off and waits for it: no worker
+    // outlives the record it writes to, even when a program ends with a
+    // search running.
+    ~HintJob() {
+        cancel.store(true);
+        if (thread.joinable()) thread.join();
+    }
 };
 
 } // namespace
@@ -149,11 +157,7 @@ void L_hint_start(void) {
 }
 
 void L_hint_stop(void) {
-    if (_L_hint_job != nullptr) {
-        _L_hint_job->cancel.store(true);
-        _L_hint_job->thread.join();
-        _L_hint_job.reset();
-    }
+    _L_hint_job.reset();
     _L_hint_cache.clear();
     _L_hint_state.clear();
     _L_hint_rested = false;

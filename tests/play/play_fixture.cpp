@@ -7,6 +7,7 @@
 #include "data/level_text.h"
 #include "data/levelpack.h"
 #include "level_view/master_animation.h"
+#include "platform/audio.h"
 #include "platform/crc.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
@@ -27,7 +28,11 @@ int fx_count(std::uint8_t fx) {
 } // namespace pvplay
 
 // Link-time wrappers (tests/play/CMakeLists.txt) in place of the audio module.
-extern "C" void __wrap__Z13audio_fx_playh(std::uint8_t fx) { pvplay::fx_played.push_back(fx); }
+// Like the real one, the effects wrapper hears nothing from a thread whose
+// sounds are off: the solver's threads play the rules in silence.
+extern "C" void __wrap__Z13audio_fx_playh(std::uint8_t fx) {
+    if (!audio_fx_silent) pvplay::fx_played.push_back(fx);
+}
 extern "C" void __wrap__Z17audio_pause_musicv() { pvplay::music_pauses++; }
 extern "C" void __wrap__Z18audio_resume_musicv() { pvplay::music_resumes++; }
 
