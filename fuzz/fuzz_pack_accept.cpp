@@ -32,6 +32,7 @@
 #include "platform/crc.h"
 #include "play/level_init.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "play/marker.h"
 #include "play/solid.h"
 #include "rl_test.h"

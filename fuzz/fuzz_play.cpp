@@ -21,6 +21,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "play/marker.h"
 #include "rl_test.h"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the normal
 # build, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the threaded ones under ThreadSanitizer, then the extra checks in
-# scripts/test.d/ (fuzzing, asset rebuild, ...).
+# then the extra checks in scripts/test.d/ (the threaded tests under
+# ThreadSanitizer, fuzzing, asset rebuild, ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -15,12 +15,6 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPV_WERROR=ON -DPV_SANITIZE=ON -DPV_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$jobs")
-
-# The tests of code that runs threads of its own, under ThreadSanitizer: only
-# their programs are built (PV_TSAN_TESTS in tests/CMakeLists.txt).
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPV_WERROR=ON -DPV_TSAN=ON -DPV_BENCH=OFF
-cmake --build build-tsan -j"$jobs" --target tsan_tests
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j"$jobs")
 
 for step in scripts/test.d/*.sh; do
   [ -e "$step" ] || continue

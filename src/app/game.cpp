@@ -71,7 +71,7 @@ static void _game_shutdown_modules() {
 }
 
 bool game_open() {
-    InitWindow(1536, 816, "Plumvault");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "Plumvault");
     game_reset_state();
     // Written back at once, so a missing or hand-edited file takes the normal form.
     _game_config = config_load();

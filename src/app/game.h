@@ -24,6 +24,10 @@ extern uint8_t game_status_prev;
 extern bool game_status_force_reload;
 // Ends the frame loop at the start of the next frame.
 extern bool close_game;
+// The one window every screen draws into, in pixels.
+inline constexpr int GAME_WINDOW_WIDTH = 1536;
+inline constexpr int GAME_WINDOW_HEIGHT = 816;
+
 // Seconds the previous frame lasted; every timer and animation advances by it.
 extern thread_local float delta;
 

@@ -1,5 +1,6 @@
 #include "app/intro.h"
 
+#include "app/game.h"
 #include "platform/input.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
@@ -18,7 +19,7 @@ static void _intro_draw(const Texture2D &logo, Vector2 text_pos, int curtain) {
                    WHITE);
     if (curtain > 0) {
         int height = curtain * _INTRO_CURTAIN_STEP_HEIGHT;
-        DrawRectangle(0, 816 - height, 1536, height, BLACK);
+        DrawRectangle(0, GAME_WINDOW_HEIGHT - height, GAME_WINDOW_WIDTH, height, BLACK);
     }
     EndDrawing();
 }
@@ -30,7 +31,8 @@ void intro_play() {
         return;
     }
     Vector2 size = MeasureTextEx(font2, _INTRO_TEXT, 72, 0);
-    Vector2 text_pos = {static_cast<float>(768 - static_cast<int>(size.x / 2)), 108};
+    Vector2 text_pos = {static_cast<float>(GAME_WINDOW_WIDTH / 2 - static_cast<int>(size.x / 2)),
+                        108};
 
     int curtain = _INTRO_CURTAIN_STEPS;
     float curtain_time = 0;

@@ -5,6 +5,7 @@
 #include "level_view/level_hud.h"
 #include "menu/menu.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 
 // Every screen the game is built with registers here. A state left out has
 // no screen yet: entering it fails, and for the menu the game stops at the

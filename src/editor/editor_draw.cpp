@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
@@ -120,7 +121,7 @@ constexpr Color LE_CURSOR_COLOUR{254, 0, 0, 255};
 constexpr float LE_CURSOR_MARGIN = 3.0f;
 constexpr float LE_CURSOR_SIZE = 55.0f;
 constexpr float LE_CURSOR_THICKNESS = 4.0f;
-constexpr Rectangle LE_SCREEN{0, 0, 1536, 816};
+constexpr Rectangle LE_SCREEN{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 
 constexpr float LE_NAME_SIZE = 31.0f;
 constexpr float LE_NAME_MAX_WIDTH = 290.0f;

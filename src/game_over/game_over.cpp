@@ -1,8 +1,11 @@
 #include "game_over/game_over.h"
 
+#include <cstdio>
+
 #include "app/game.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
+#include "data/vault_records.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
 #include "ui/ux_picture.h"
@@ -18,6 +21,7 @@ std::uint32_t GO_increment_par = 0;
 float GO_par_interval_ttl = 0;
 float GO_blink_ttl = GO_BLINK_SECONDS;
 bool GO_blink_visible = true;
+int GO_records = 0;
 
 namespace {
 
@@ -31,11 +35,15 @@ constexpr float DIGITS_X = 732;
 constexpr float DIGITS_Y = 456;
 constexpr float DIGITS_STEP = 45;
 constexpr float DIGIT_SCALE = 3;
-constexpr Rectangle WINDOW = {0, 0, 1536, 816};
+constexpr Rectangle WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 constexpr const char *PROMPT = "Press any key";
 constexpr Vector2 PROMPT_POSITION = {1023, 436};
 constexpr float PROMPT_SIZE = 74;
 constexpr Color PROMPT_COLOR = {0, 0, 126, 255};
+// "RECORDS 12 / 60" with the vault record's seal before it.
+constexpr Vector2 RECORDS_POSITION = {762, 600};
+constexpr float RECORDS_SIZE = 31;
+constexpr Rectangle RECORDS_MARK = {702, 591, 48, 48};
 
 constexpr UX_Picture GO_PICTURES[] = {
     {&GO_background_game_over_texture, "assets/back_game_over.png", BACKGROUND_WIDTH,
@@ -54,6 +62,7 @@ bool GO_enter(void) {
     GO_total_par = 0;
     for (int i = 0; i < lp->level_count; i++)
         GO_total_par += lp->entries[i].par;
+    GO_records = VR_count_at_record(lp);
     // The smallest step that keeps the count-up to about five seconds
     // without stepping faster than the minimum interval.
     do {
@@ -98,6 +107,16 @@ void GO_update(void) {
     }
 }
 
+static void _GO_draw_records(void) {
+    if (UX_marks_frames[UX_MARK_RECORD] != nullptr)
+        DrawTexturePro(UX_marks_texture, *UX_marks_frames[UX_MARK_RECORD], RECORDS_MARK,
+                       Vector2{0, 0}, 0, WHITE);
+    char text[40];
+    std::snprintf(text, sizeof text, "RECORDS %d / %d", GO_records,
+                  lp != nullptr ? static_cast<int>(lp->level_count) : 0);
+    DrawTextEx(font2, text, RECORDS_POSITION, RECORDS_SIZE, 0, INTERFACE_GREEN);
+}
+
 void GO_draw(void) {
     BeginDrawing();
     DrawTexturePro(GO_background_game_over_texture, GO_background_game_over, WINDOW, Vector2{0, 0},
@@ -111,6 +130,7 @@ void GO_draw(void) {
     }
     if (GO_current_par_display >= GO_total_par && GO_blink_visible)
         DrawTextEx(font2, PROMPT, PROMPT_POSITION, PROMPT_SIZE, 0, PROMPT_COLOR);
+    _GO_draw_records();
     UX_popup_draw();
     UX_audio_draw();
     EndDrawing();

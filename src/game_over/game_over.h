@@ -18,6 +18,8 @@ extern std::uint32_t GO_increment_par;
 extern float GO_par_interval_ttl;
 extern float GO_blink_ttl;
 extern bool GO_blink_visible;
+// Levels of the pack won at their vault record.
+extern int GO_records;
 
 // The count-up lasts about this long, in steps at least this far apart (seconds).
 inline constexpr float GO_COUNT_SECONDS = 5.0f;

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "data/level.h"
+#include "level_view/level_hint_draw.h"
 #include "level_view/level_scene.h"
 #include "level_view/master_animation.h"
 #include "ui/ux_assets.h"
@@ -206,6 +207,8 @@ bool L_draw_init(void) {
     L_draw_master_animation_clear();
     _L_build_frames();
     _L_anim_clocks_clear();
+    L_anim_hint_count = 0.0f;
+    L_anim_hint_current_frame = 0;
     L_level_name_display = _L_shorten_text(l->name != nullptr ? l->name : "",
                                            L_LEVEL_NAME_FONT_SIZE, L_LEVEL_NAME_MAX_WIDTH);
     return true;

@@ -1,9 +1,11 @@
 #include "level_view/level_hud.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "data/level.h"
 #include "data/savegame.h"
+#include "data/vault_records.h"
 #include "level_view/level_assets.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
@@ -57,6 +59,18 @@ void _L_draw_hud(void) {
     if (L_button_group != nullptr) UX_draw_button_group(L_button_group, 0);
 }
 
+// A level without a record (an edited one) leaves the readout dark.
+static void _L_draw_vault_record(void) {
+    if (goal_reached_vault_record == 0) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "VAULT RECORD %03u",
+                  static_cast<unsigned>(goal_reached_vault_record));
+    DrawTextEx(font2, text, L_OVERLAY_RECORD_POS, L_OVERLAY_RECORD_SIZE, 0.0f, INTERFACE_GREEN);
+    if (VR_at_record(l->moves, goal_reached_vault_record) &&
+        UX_marks_frames[UX_MARK_RECORD] != nullptr)
+        _L_draw_picture(UX_marks_texture, UX_marks_frames[UX_MARK_RECORD], L_OVERLAY_RECORD_MARK);
+}
+
 void _L_draw_goal_reached(void) {
     _L_draw_picture(L_end_level_splash_texture, L_end_level_splash, L_OVERLAY_SPLASH);
     // The verdict waits for the count to finish, then blinks.
@@ -72,4 +86,5 @@ void _L_draw_goal_reached(void) {
     U_set_par_to_array(digits, goal_reached_par_display, TOTAL_SHOWN_MAX);
     for (int i = 0; i < DIGIT_SLOTS; i++)
         _L_draw_digit(digits[i], L_OVERLAY_TOTAL_X[i], L_OVERLAY_TOTAL_Y);
+    _L_draw_vault_record();
 }

@@ -25,6 +25,11 @@ inline constexpr Color L_OVERLAY_NEW_RECORD_COLOR{254, 0, 0, 255};
 inline constexpr Color L_OVERLAY_WELL_PLAYED_COLOR{0, 0, 126, 255};
 inline constexpr float L_OVERLAY_TOTAL_X[5] = {281.0f, 326.0f, 371.0f, 416.0f, 461.0f};
 inline constexpr float L_OVERLAY_TOTAL_Y = 303.0f;
+// The level's vault record under the verdict, "VAULT RECORD 019", and its
+// seal beside it when the count is at the record.
+inline constexpr Vector2 L_OVERLAY_RECORD_POS{600.0f, 392.0f};
+inline constexpr float L_OVERLAY_RECORD_SIZE = 31.0f;
+inline constexpr Rectangle L_OVERLAY_RECORD_MARK{861.0f, 384.0f, 48.0f, 48.0f};
 
 // The boxes field has two digits.
 inline constexpr unsigned L_HUD_BOXES_MAX = 99;

@@ -1,6 +1,7 @@
 // The menu's pictures and the drawing of one menu frame in the current mode.
 #include <cstdio>
 
+#include "app/game.h"
 #include "menu/menu.h"
 #include "menu/menu_preview.h"
 #include "pv_version.h"
@@ -36,7 +37,7 @@ constexpr UX_Picture MENU_PICTURES[] = {
 constexpr float HELP_PAGE_WIDTH = 313;
 constexpr float HELP_PAGE_HEIGHT = 253;
 
-constexpr Rectangle WINDOW = {0, 0, 1536, 816};
+constexpr Rectangle WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 // The help and about pictures, three times their size.
 constexpr Rectangle PAGE_AREA = {489, 57, 939, 759};
 constexpr Vector2 TITLE_POSITION = {164, 68};

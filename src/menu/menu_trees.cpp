@@ -5,6 +5,7 @@
 #include <span>
 
 #include "data/levelpack.h"
+#include "data/vault_records.h"
 #include "menu/menu.h"
 #include "ui/ux_assets.h"
 
@@ -114,6 +115,8 @@ void _M_callback_levels_button_groups_start(ButtonGroup **root_slot, std::size_t
         std::snprintf(subtitle, sizeof subtitle, "M: %03u", static_cast<unsigned>(entry.par));
         _M_build_row(&list->children[i], GROUP_MENU_LEVEL_ROW, i, unlocked ? entry.name : "??????",
                      subtitle, unlocked);
+        list->children[i].record_mark =
+            VR_at_record(entry.par, VR_record(entry.raw_data, entry.raw_len));
     }
     UX_set_level_single_offsets(root, menu_level_offset);
 }

@@ -1,13 +1,17 @@
 #include "play/level_buttons.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "app/game.h"
-#include "play/level_play.h"
 #include "play/level_test.h"
 #include "ui/ux_popup.h"
 
 ButtonGroup *L_button_group = nullptr;
+
+// Where the activation callback leaves its request during L_buttons_check.
+static LevelRequests *_L_buttons_asked = nullptr;
 
 struct _LButtonRow {
     const char *label;
@@ -22,7 +26,7 @@ static constexpr _LButtonRow _l_hud_buttons[] = {
     {"Quit", BUTTON_ID_QUIT, BUTTON_LARGE, {216.0f, 0.0f}},
 };
 
-void _L_callback_button_groups_start(ButtonGroup **root_slot, std::size_t, std::size_t) {
+static void _L_callback_button_groups_start(ButtonGroup **root_slot, std::size_t, std::size_t) {
     ButtonGroup *hud = &(*root_slot)->children[0];
     UX_set_button_group(hud, std::size(_l_hud_buttons), 0, GROUP_LEVEL_HUD, 0, L_HUD_BUTTONS_POS,
                         nullptr, nullptr);
@@ -32,41 +36,47 @@ void _L_callback_button_groups_start(ButtonGroup **root_slot, std::size_t, std::
     }
 }
 
-void _L_buttons_start(void) {
-    _L_buttons_free();
+void L_buttons_start(void) {
+    L_buttons_free();
     UX_button_groups_start(&L_button_group, 1, 0, _L_callback_button_groups_start);
 }
 
-void _L_buttons_free(void) {
+void L_buttons_free(void) {
     if (L_button_group != nullptr) UX_button_groups_free(L_button_group);
     L_button_group = nullptr;
 }
 
-void _L_callback_check_buttons(ButtonGroup *group, std::size_t button_index) {
-    if (group->kind != GROUP_LEVEL_HUD) return;
+static void _L_callback_check_buttons(ButtonGroup *group, std::size_t button_index) {
+    if (group->kind != GROUP_LEVEL_HUD || _L_buttons_asked == nullptr) return;
     switch (group->buttons[button_index].id) {
     case BUTTON_ID_RESET:
-        _L_reset_level();
+        _L_buttons_asked->reset = true;
         break;
     case BUTTON_ID_QUIT:
-        _L_show_popup_quit_level();
+        _L_buttons_asked->quit_question = true;
         break;
     default:
         break;
     }
 }
 
-void _L_show_popup_quit_level(void) {
-    if (goal_reached) return;
-    UX_popup_show("Are you sure you want to quit?", 2, "Exit", "No", false, nullptr,
-                  _L_callback_quit);
-}
-
-void _L_callback_quit(std::uint8_t button_id, bool, const char *) {
-    if (button_id == BUTTON_ID_POPUP_FIRST) _L_quit_level();
+void L_buttons_check(LevelRequests *asked) {
+    if (L_button_group == nullptr) return;
+    _L_buttons_asked = asked;
+    UX_check_buttons(L_button_group, _L_callback_check_buttons);
+    _L_buttons_asked = nullptr;
 }
 
 // A test play returns to the editor it came from.
-void _L_quit_level(void) {
+static void _L_quit_level(void) {
     game_status_new = L_test_play != nullptr ? GAME_STATUS_EDITOR : GAME_STATUS_MENU;
+}
+
+static void _L_callback_quit(std::uint8_t button_id, bool, const char *) {
+    if (button_id == BUTTON_ID_POPUP_FIRST) _L_quit_level();
+}
+
+void L_buttons_ask_quit(void) {
+    UX_popup_show("Are you sure you want to quit?", 2, "Exit", "No", false, nullptr,
+                  _L_callback_quit);
 }

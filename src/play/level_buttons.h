@@ -1,9 +1,7 @@
 // The level screen's Reset and Quit buttons and its quit question.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
+#include "play/level_requests.h"
 #include "ui/ux_buttons.h"
 
 extern ButtonGroup *L_button_group;
@@ -15,12 +13,9 @@ inline constexpr Vector2 L_HUD_BUTTONS_POS{1104.0f, 744.0f};
 inline constexpr Vector2 L_HUD_NO_FOCUS{0.0f, 0.0f};
 
 // Builds L_button_group (null before); frees it (null after).
-void _L_buttons_start(void);
-void _L_buttons_free(void);
-
-void _L_callback_button_groups_start(ButtonGroup **root_slot, std::size_t children_count,
-                                     std::size_t buttons_count);
-void _L_callback_check_buttons(ButtonGroup *group, std::size_t button_index);
-void _L_show_popup_quit_level(void);
-void _L_callback_quit(std::uint8_t button_id, bool has_input, const char *input);
-void _L_quit_level(void);
+void L_buttons_start(void);
+void L_buttons_free(void);
+// Runs the buttons for this frame; an activated one adds its request to *asked.
+void L_buttons_check(LevelRequests *asked);
+// Shows "Are you sure you want to quit?"; its "Exit" asks for the menu.
+void L_buttons_ask_quit(void);

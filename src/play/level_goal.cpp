@@ -1,9 +1,12 @@
-// The end of a level: the result is recorded and saved, the pack total counts
-// up on the level-complete overlay, and play moves on.
+#include "play/level_goal.h"
+
+#include <cstdint>
+
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
+#include "data/vault_records.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
 #include "play/level_test.h"
@@ -27,7 +30,7 @@ static std::uint32_t _L_pack_total_without(int own) {
     return total;
 }
 
-void _L_goal_sequence(void) {
+void L_goal_start(void) {
     const int own = L_play_index();
     const std::uint32_t moves = l->moves;
     // A test play counts up like a real one but keeps no record.
@@ -35,6 +38,7 @@ void _L_goal_sequence(void) {
     std::uint32_t best = 0;
     if (own < lp->level_count) {
         LevelpackEntry &entry = lp->entries[own];
+        goal_reached_vault_record = VR_record(entry.raw_data, entry.raw_len);
         best = entry.par;
         // A win without a step would store 0, which reads as never won: it
         // never replaces a record, so the level after it stays unlocked.
@@ -58,7 +62,7 @@ void _L_goal_sequence(void) {
     if (moves > COUNT_UP_MAX_MOVES) goal_reached_par_display = goal_reached_total_par_display;
 }
 
-void _L_update_level_goal_reached(void) {
+void L_goal_update(void) {
     if (goal_reached_par_display < goal_reached_total_par_display) {
         goal_reached_par_interval_ttl -= delta;
         if (goal_reached_par_interval_ttl <= 0.0f) {

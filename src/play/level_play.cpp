@@ -1,20 +1,12 @@
 #include "play/level_play.h"
 
-#include "app/game.h"
 #include "data/level.h"
-#include "data/levelpack.h"
 #include "level_view/master_animation.h"
 #include "platform/audio.h"
-#include "platform/input.h"
 #include "play/cells.h"
-#include "play/level_buttons.h"
-#include "play/level_init.h"
-#include "play/level_test.h"
 #include "play/marker.h"
 #include "play/solid.h"
 #include "play/undo.h"
-#include "ui/ux_buttons.h"
-#include "ui/ux_popup.h"
 
 thread_local bool goal_activated;
 thread_local bool goal_activated_previous;
@@ -27,6 +19,7 @@ thread_local std::uint32_t goal_reached_total_par_display;
 thread_local bool goal_reached_new_record;
 thread_local float goal_reached_blink_ttl;
 thread_local bool goal_reached_blink_visible;
+thread_local std::uint32_t goal_reached_vault_record;
 
 void _L_init_play_state(void) {
     gravity_dir = 1;
@@ -38,6 +31,7 @@ void _L_init_play_state(void) {
     goal_activated_previous = false;
     goal_reached = false;
     goal_reached_new_record = false;
+    goal_reached_vault_record = 0;
     next_action_queued = false;
     goal_reached_blink_ttl = 0.5f;
     goal_reached_blink_visible = true;
@@ -45,59 +39,6 @@ void _L_init_play_state(void) {
     _L_grid_update();
     L_beams_update();
     L_draw_master_animation_init(MASTER_ANIMATION_NONE);
-}
-
-bool L_enter(void) {
-    if (lp == nullptr || !L_init_level(L_play_index())) {
-        // The frame loop goes to the menu: no later play may find the test armed.
-        L_test_play_end();
-        return false;
-    }
-    _L_buttons_start();
-    L_undo_start();
-    return true;
-}
-
-void L_leave(void) {
-    if (l != nullptr) L_end_level();
-    _L_buttons_free();
-    L_undo_stop();
-    L_test_play_end();
-}
-
-void _L_reset_level(void) {
-    if (goal_reached || lp == nullptr) return;
-    audio_fx_play(FX_RESET);
-    if (l != nullptr) L_end_level();
-    // The same raw data loaded a moment ago; should it fail now, leave rather
-    // than hold a screen with no level on it.
-    if (!L_init_level(L_play_index())) {
-        game_status_new = GAME_STATUS_MENU;
-        return;
-    }
-    L_undo_start();
-}
-
-// Reads the actions; false when the frame ends with them.
-static bool _L_read_input(void) {
-    if (input_is_pressed_nav(INPUT_NAV_BACK)) {
-        _L_show_popup_quit_level();
-        return false;
-    }
-    if (input_is_pressed_game(INPUT_GAME_RESET)) {
-        _L_reset_level();
-        return false;
-    }
-    // The spare game action undoes; ignored (not queued) while anything moves.
-    if (input_is_pressed_game(INPUT_GAME_SPARE_1) && L_undo()) return false;
-    if (input_is_pressed_game(INPUT_GAME_ACTION)) next_action_queued = true;
-    if (input_is_down_game(INPUT_GAME_LEFT))
-        next_direction_requested = -1;
-    else if (input_is_down_game(INPUT_GAME_RIGHT))
-        next_direction_requested = 1;
-    else
-        next_direction_requested = 0;
-    return true;
 }
 
 static void _L_update_exit(void) {
@@ -123,11 +64,6 @@ static bool _L_update_markers(void) {
     _L_grid_update();
     L_beams_update();
     return true;
-}
-
-void _L_update_level_regular(void) {
-    if (!_L_read_input()) return;
-    if (_L_update_level_motion()) _L_goal_sequence();
 }
 
 bool _L_update_level_motion(void) {
@@ -156,21 +92,15 @@ bool _L_update_level_motion(void) {
     return false;
 }
 
-void L_update_level(void) {
-    if (l == nullptr || lp == nullptr) return;
-    // The mouse takes the focus first, so that it can also answer the popup.
-    UX_check_mouse_position();
-    // An open popup (the quit question) holds the level still.
-    if (UX_popup_update()) return;
-    // On a gamepad the action button is also the interface's accept: a focus
-    // point left on Reset by the mouse would restart the level at every action.
-    // Playing takes the focus off the HUD until the mouse moves again.
-    if (input_is_pressed_game(INPUT_GAME_ACTION)) UX_cursor_pos = L_HUD_NO_FOCUS;
-    if (L_button_group != nullptr) UX_check_buttons(L_button_group, _L_callback_check_buttons);
-    // A button may have restarted the level, and a restart that failed left none.
-    if (l == nullptr) return;
-    if (goal_reached)
-        _L_update_level_goal_reached();
-    else
-        _L_update_level_regular();
+bool L_level_rests(void) {
+    if (l == nullptr || L_draw_master_animation_active_any() || gravity_switched) return false;
+    for (int i = 0; i < l->solids_count; i++) {
+        const Solid &s = l->solids[i];
+        if (s.state != SOLID_STATE_IDLE || s.move_dir != 0) return false;
+        const int row = L_position_row(s.position);
+        const int col = L_position_col(s.position);
+        if (!_solid_cell_is_firm(row + s.gravity, col, s.gravity, i)) return false;
+    }
+    if (keycard_activated != keycard_activated_previous) return false;
+    return _marker_check_switch_plates_pressed() == switch_plate_pressed;
 }

@@ -144,7 +144,7 @@ void L_undo_after_player(bool switch_gravity) {
 }
 
 bool L_undo(void) {
-    if (!_L_undo_recording || l == nullptr || goal_reached || _L_undo_history.empty()) return false;
+    if (!_L_undo_recording || l == nullptr || _L_undo_history.empty()) return false;
     if (L_draw_master_animation_active_any() || solid_something_no_idle()) return false;
     _L_undo_restore(_L_undo_history.back());
     _L_undo_history.pop_back();

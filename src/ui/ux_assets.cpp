@@ -16,12 +16,16 @@ Texture2D UX_level_tab_texture = {};
 Texture2D UX_level_tab_selector_texture = {};
 Texture2D UX_levelpack_tab_selector_texture = {};
 Texture2D UX_sound_texture = {};
+Texture2D UX_marks_texture = {};
+Texture2D UX_message_plate_texture = {};
 
 Rectangle *UX_popup = nullptr;
 Rectangle *UX_popup_2 = nullptr;
 Rectangle *UX_level_tab = nullptr;
 Rectangle *UX_level_tab_selector = nullptr;
 Rectangle *UX_levelpack_tab_selector = nullptr;
+Rectangle *UX_message_plate = nullptr;
+Rectangle *UX_mark_record_small = nullptr;
 
 Rectangle *UX_btn_lg_frames[UX_BUTTON_FRAMES] = {};
 Rectangle *UX_btn_sm_frames[UX_BUTTON_FRAMES] = {};
@@ -30,6 +34,7 @@ Rectangle *UX_btn_micro_frames[UX_BUTTON_FRAMES] = {};
 Rectangle *UX_icons_frames[UX_ICONS_COUNT] = {};
 Rectangle *UX_icons_micro_frames[UX_ICONS_MICRO_COUNT] = {};
 Rectangle *UX_sound_frames[UX_SOUND_FRAMES] = {};
+Rectangle *UX_marks_frames[UX_MARKS_COUNT] = {};
 
 Font font1 = {};
 Font font2 = {};
@@ -50,7 +55,12 @@ static const UX_Picture _ux_pictures[] = {
     {&UX_level_tab_selector_texture, "assets/level_tab_selector.png", 103, 40},
     {&UX_levelpack_tab_selector_texture, "assets/levelpack_tab_selector.png", 103, 40},
     {&UX_sound_texture, "assets/sound.png", 64, 16},
+    {&UX_marks_texture, "assets/marks.png", 144, 16},
+    {&UX_message_plate_texture, "assets/message_plate.png", 160, 18},
 };
+
+// The small seal's art is 7 x 7, in the top-left corner of its cell.
+static constexpr float _UX_MARK_SMALL_SIZE = 7.0f;
 
 // The frame tables cut from the strips once every picture is accepted.
 struct _UXStrip {
@@ -62,7 +72,7 @@ static const _UXStrip _ux_strips[] = {
     {&UX_btn_lg_texture, UX_btn_lg_frames},   {&UX_btn_sm_texture, UX_btn_sm_frames},
     {&UX_btn_ico_texture, UX_btn_ico_frames}, {&UX_btn_micro_texture, UX_btn_micro_frames},
     {&UX_icons_texture, UX_icons_frames},     {&UX_icons_micro_texture, UX_icons_micro_frames},
-    {&UX_sound_texture, UX_sound_frames},
+    {&UX_sound_texture, UX_sound_frames},     {&UX_marks_texture, UX_marks_frames},
 };
 
 // Equal cells side by side in one row, read from left to right.
@@ -137,6 +147,10 @@ bool UX_init() {
     UX_level_tab = _UX_whole(UX_level_tab_texture);
     UX_levelpack_tab_selector = _UX_whole(UX_levelpack_tab_selector_texture);
     UX_level_tab_selector = _UX_whole(UX_level_tab_selector_texture);
+    UX_message_plate = _UX_whole(UX_message_plate_texture);
+    const Rectangle *small = UX_marks_frames[UX_MARK_RECORD_SMALL];
+    UX_mark_record_small =
+        new Rectangle{small->x, small->y, _UX_MARK_SMALL_SIZE, _UX_MARK_SMALL_SIZE};
     _UX_load_font(font2, "assets/font2.ttf");
     _UX_load_font(font1, "assets/font1.ttf");
     _ux_init = true;
@@ -151,6 +165,8 @@ void UX_quit() {
     _UX_free_rect(UX_level_tab);
     _UX_free_rect(UX_level_tab_selector);
     _UX_free_rect(UX_levelpack_tab_selector);
+    _UX_free_rect(UX_message_plate);
+    _UX_free_rect(UX_mark_record_small);
     _UX_unload_font(font2);
     _UX_unload_font(font1);
     _ux_init = false;

@@ -13,6 +13,7 @@ inline constexpr int UX_BUTTON_FRAMES = 4;
 inline constexpr int UX_ICONS_COUNT = 24;
 inline constexpr int UX_ICONS_MICRO_COUNT = 15;
 inline constexpr int UX_SOUND_FRAMES = 4;
+inline constexpr int UX_MARKS_COUNT = 9;
 
 // Cells of UX_sound_frames.
 enum {
@@ -41,6 +42,19 @@ enum {
     UX_MICRO_ICON_TEST = 14,
 };
 
+// Cells of UX_marks_frames: the vault record's seal, the hint's marks drawn
+// above the player's head, and the level list's small seal, which fills only
+// the top-left corner of its cell (UX_mark_record_small is its rectangle).
+enum {
+    UX_MARK_RECORD = 0,
+    UX_MARK_HINT_LEFT = 1,
+    UX_MARK_HINT_RIGHT = 2,
+    UX_MARK_HINT_ACTION = 3,
+    UX_MARK_THINKING = 4, // four frames, UX_MARK_THINKING to UX_MARK_THINKING + 3
+    UX_MARK_RECORD_SMALL = 8,
+};
+inline constexpr int UX_MARK_THINKING_FRAMES = 4;
+
 extern Texture2D UX_popup_texture;
 extern Texture2D UX_popup_2_texture;
 extern Texture2D UX_btn_lg_texture;
@@ -53,6 +67,8 @@ extern Texture2D UX_level_tab_texture;
 extern Texture2D UX_level_tab_selector_texture;
 extern Texture2D UX_levelpack_tab_selector_texture;
 extern Texture2D UX_sound_texture;
+extern Texture2D UX_marks_texture;
+extern Texture2D UX_message_plate_texture;
 
 // Whole-texture source rectangles (heap records, null while not loaded).
 extern Rectangle *UX_popup;
@@ -60,6 +76,8 @@ extern Rectangle *UX_popup_2;
 extern Rectangle *UX_level_tab;
 extern Rectangle *UX_level_tab_selector;
 extern Rectangle *UX_levelpack_tab_selector;
+extern Rectangle *UX_message_plate;
+extern Rectangle *UX_mark_record_small;
 
 // Frame tables: cell i of a strip is (i * cell width, 0, cell width, cell height).
 extern Rectangle *UX_btn_lg_frames[UX_BUTTON_FRAMES];
@@ -69,6 +87,7 @@ extern Rectangle *UX_btn_micro_frames[UX_BUTTON_FRAMES];
 extern Rectangle *UX_icons_frames[UX_ICONS_COUNT];
 extern Rectangle *UX_icons_micro_frames[UX_ICONS_MICRO_COUNT];
 extern Rectangle *UX_sound_frames[UX_SOUND_FRAMES];
+extern Rectangle *UX_marks_frames[UX_MARKS_COUNT];
 
 // font1: button labels and the popup's message; font2: every other text.
 extern Font font1;

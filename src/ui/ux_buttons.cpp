@@ -79,6 +79,7 @@ void UX_set_button_group(ButtonGroup *group, std::size_t buttons_count, std::siz
     group->value = value;
     group->position = position;
     group->visible = 1;
+    group->record_mark = false;
     group->paging = nullptr;
     group->title = title != nullptr ? _UX_copy_text(title) : nullptr;
     group->title_display = UX_shorten_text(title, UX_TITLE_MAX_WIDTH);

@@ -99,6 +99,7 @@ struct ButtonGroup {
     ButtonGroup *children; // records, not pointers
     std::size_t children_count;
     std::size_t value; // the screen's number for the group (a row's level index)
+    bool record_mark;  // a level row whose best count is at the vault record
     ButtonGroupPaging *paging;
 };
 

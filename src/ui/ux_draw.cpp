@@ -16,6 +16,8 @@ static constexpr Vector2 _UX_ROW_NUMBER_AT = {30, 62};
 static constexpr Vector2 _UX_LEVEL_ROW_SUBTITLE_AT = {138, 62};
 static constexpr Vector2 _UX_LEVELPACK_ROW_SUBTITLE_AT = {30, 62};
 static constexpr Vector2 _UX_MARK_AT = {264, 74};
+// The vault record's small seal, in the number's screen right of "#001".
+static constexpr Rectangle _UX_ROW_RECORD_MARK = {87, 63, 21, 21};
 static constexpr float _UX_MICRO_ICON_SIZE = 30.0f;
 static constexpr float _UX_ICON_SIZE = 48.0f;
 static constexpr float _UX_SOUND_SIZE = 48.0f;
@@ -34,6 +36,13 @@ static void _UX_draw_row_text(const char *text, Vector2 g, Vector2 at) {
 static void _UX_draw_row_tab(const Texture2D &texture, const Rectangle *source, Vector2 g) {
     if (source == nullptr) return;
     _UX_draw_cell(texture, *source, Rectangle{g.x, g.y, UX_ROW_WIDTH, UX_ROW_HEIGHT});
+}
+
+static void _UX_draw_row_record_mark(const ButtonGroup *group, Vector2 g) {
+    if (!group->record_mark || UX_mark_record_small == nullptr) return;
+    const Rectangle &at = _UX_ROW_RECORD_MARK;
+    _UX_draw_cell(UX_marks_texture, *UX_mark_record_small,
+                  Rectangle{g.x + at.x, g.y + at.y, at.width, at.height});
 }
 
 static void _UX_draw_button(const Button &button, Vector2 group_origin) {
@@ -88,6 +97,7 @@ void _UX_draw_button_group_rec(const ButtonGroup *group, std::size_t index, Vect
         char number[24];
         std::snprintf(number, sizeof number, "#%03zu", index + 1);
         _UX_draw_row_text(number, g, _UX_ROW_NUMBER_AT);
+        _UX_draw_row_record_mark(group, g);
         break;
     }
     case GROUP_EDITOR_LEVEL_ROW: {

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "app/game.h"
 #include "platform/input.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
@@ -25,8 +26,6 @@ static constexpr float _UX_POPUP_SECOND_X = 860.0f;
 static constexpr int _UX_KEY_BACKSPACE = 259;
 
 static constexpr Color _UX_POPUP_SHADE = {0, 0, 0, 128};
-static constexpr int _UX_WINDOW_WIDTH = 1536;
-static constexpr int _UX_WINDOW_HEIGHT = 816;
 static constexpr Rectangle _UX_POPUP_PANEL = {266, 106, 1005, 405};
 static constexpr Vector2 _UX_POPUP_INPUT_AT = {366, 312};
 static constexpr float _UX_POPUP_INPUT_SIZE = 31.0f;
@@ -210,7 +209,7 @@ bool UX_popup_update(void) {
 
 void UX_popup_draw(void) {
     if (!_UX_popup_enabled) return;
-    DrawRectangle(0, 0, _UX_WINDOW_WIDTH, _UX_WINDOW_HEIGHT, _UX_POPUP_SHADE);
+    DrawRectangle(0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, _UX_POPUP_SHADE);
     const Texture2D &panel = _UX_popup_has_input ? UX_popup_2_texture : UX_popup_texture;
     const Rectangle *source = _UX_popup_has_input ? UX_popup_2 : UX_popup;
     if (source != nullptr) {

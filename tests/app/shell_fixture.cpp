@@ -37,6 +37,8 @@ void write_interface_assets() {
         {"assets/level_tab_selector.png", 103, 40},
         {"assets/levelpack_tab_selector.png", 103, 40},
         {"assets/sound.png", 64, 16},
+        {"assets/marks.png", 144, 16},
+        {"assets/message_plate.png", 160, 18},
     };
     for (const Picture &p : pictures)
         write_picture(p.path, p.width, p.height);

@@ -51,6 +51,8 @@ const Shipped kPictures[] = {
     {"assets/level_tab_selector.png", &UX_level_tab_selector_texture, 103, 40},
     {"assets/levelpack_tab_selector.png", &UX_levelpack_tab_selector_texture, 103, 40},
     {"assets/sound.png", &UX_sound_texture, 64, 16},
+    {"assets/marks.png", &UX_marks_texture, 144, 16},
+    {"assets/message_plate.png", &UX_message_plate_texture, 160, 18},
     {"assets/intro_logo.png", nullptr, 183, 129},
 };
 

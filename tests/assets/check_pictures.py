@@ -38,6 +38,8 @@ PICTURES = (
     ("level_tab_selector.png", 103, 40, None, 1, False),
     ("levelpack_tab_selector.png", 103, 40, None, 1, False),
     ("sound.png", 64, 16, 16, 4, False),
+    ("marks.png", 144, 16, 16, 9, False),
+    ("message_plate.png", 160, 18, None, 1, False),
     # Menu
     ("back_title.png", 512, 272, None, 1, True),
     ("back_selector.png", 512, 272, None, 1, True),

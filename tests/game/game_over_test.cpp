@@ -1,5 +1,7 @@
 // From the level list into a level and back, and from the last level won to
 // the game-over screen and the title, through the real frame loop.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/game.h"
@@ -12,6 +14,7 @@
 #include "play/level_play.h"
 #include "raylib.h"
 #include "rl_test.h"
+#include "ui/ux_assets.h"
 #include "ui/ux_buttons.h"
 #include "ui/ux_popup.h"
 
@@ -131,6 +134,63 @@ TEST_F(Play, LastLevelWonLeadsToGameOverWhoseCountAndBlinkKeepTime) {
     tap(KEY_SPACE);
     EXPECT_EQ(game_status, GAME_STATUS_MENU);
     EXPECT_EQ(menu_current_mode, MENU_MODE_TITLE);
+}
+
+// Green ink of font2 in a window rectangle of the last frame.
+int green_ink(int x0, int y0, int w, int h) {
+    Image img = RLT_GetFrameImage();
+    const Color *px = static_cast<const Color *>(img.data);
+    int n = 0;
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++) {
+            const Color &p = px[y * img.width + x];
+            n += p.r == INTERFACE_GREEN.r && p.g == INTERFACE_GREEN.g && p.b == INTERFACE_GREEN.b;
+        }
+    UnloadImage(img);
+    return n;
+}
+
+// Two levels won at their vault record and one above it: "RECORDS 2 / N"
+// beside the record's seal. The line is read back against the same text
+// drawn alone.
+TEST_F(Play, GameOverCountsTheLevelsWonAtTheirVaultRecord) {
+    const std::vector<pvtest::ShippedLevel> shipped = pvtest::shipped_levels();
+    const auto optimal = [&](int i) {
+        return static_cast<std::uint32_t>(shipped[i].level.optimal);
+    };
+    write_savegame({optimal(0), optimal(1) + 1, optimal(2)});
+    open_level_list();
+    game_status_new = GAME_STATUS_GAME_OVER;
+    ASSERT_TRUE(frame());
+    ASSERT_EQ(game_status, GAME_STATUS_GAME_OVER);
+    EXPECT_EQ(GO_records, 2);
+    const int shown = green_ink(759, 597, 260, 40);
+    const std::string text = "RECORDS 2 / " + std::to_string(lp->level_count);
+    BeginDrawing();
+    ClearBackground(BLACK);
+    DrawTextEx(font2, text.c_str(), Vector2{762, 600}, 31, 0, INTERFACE_GREEN);
+    EndDrawing();
+    EXPECT_EQ(shown, green_ink(759, 597, 260, 40));
+    EXPECT_GT(shown, 200);
+    ASSERT_TRUE(frame());
+    // The seal: the first mark of marks.png, three times its size at (702, 591).
+    Image seal = LoadImage(pvtest::source_path("assets/marks.png").c_str());
+    Image frame_image = RLT_GetFrameImage();
+    const Color *src = static_cast<const Color *>(seal.data);
+    const Color *dst = static_cast<const Color *>(frame_image.data);
+    int opaque = 0, matching = 0;
+    for (int j = 0; j < 16; j++)
+        for (int i = 0; i < 16; i++) {
+            const Color want = src[j * seal.width + i];
+            if (want.a != 255) continue;
+            opaque++;
+            const Color got = dst[(591 + 3 * j + 1) * frame_image.width + 702 + 3 * i + 1];
+            matching += got.r == want.r && got.g == want.g && got.b == want.b;
+        }
+    UnloadImage(frame_image);
+    UnloadImage(seal);
+    EXPECT_GT(opaque, 0);
+    EXPECT_EQ(matching, opaque);
 }
 
 struct FailedEntryCase {

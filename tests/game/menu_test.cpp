@@ -8,6 +8,9 @@
 #include <string>
 #include <thread>
 
+#include <cstdint>
+#include <vector>
+
 #include "app/game.h"
 #include "data/levelpack.h"
 #include "data/savegame.h"
@@ -101,6 +104,50 @@ TEST_F(Menu, WonLevelsPutTheFirstUnfinishedOnTopAndLockTheRest) {
     frame();
     EXPECT_EQ(game_status, GAME_STATUS_MENU);
     EXPECT_EQ(game_status_new, GAME_STATUS_MENU);
+}
+
+// The small seal of marks.png (7 x 7 in the top-left of its cell, x 128)
+// drawn three times its size at (x, y) in the last frame.
+bool seal_shown(int x, int y) {
+    Image seal = LoadImage(pvtest::source_path("assets/marks.png").c_str());
+    Image frame = RLT_GetFrameImage();
+    const Color *src = static_cast<const Color *>(seal.data);
+    const Color *dst = static_cast<const Color *>(frame.data);
+    bool shown = true;
+    for (int j = 0; j < 7; j++)
+        for (int i = 0; i < 7; i++) {
+            const Color want = src[j * seal.width + 128 + i];
+            if (want.a != 255) continue;
+            const Color got = dst[(y + 3 * j + 1) * frame.width + x + 3 * i + 1];
+            shown &= got.r == want.r && got.g == want.g && got.b == want.b;
+        }
+    UnloadImage(frame);
+    UnloadImage(seal);
+    return shown;
+}
+
+// A level won in no more moves than its vault record carries the record's
+// seal on its row, right of the level's number.
+TEST_F(Menu, LevelsWonAtTheirVaultRecordShowItsSealOnTheirRow) {
+    const std::vector<pvtest::ShippedLevel> shipped = pvtest::shipped_levels();
+    ASSERT_GE(shipped.size(), 4u);
+    const auto optimal = [&](int i) {
+        return static_cast<std::uint32_t>(shipped[i].level.optimal);
+    };
+    write_savegame({optimal(0), optimal(1) + 1, optimal(2)});
+    open_level_list();
+    const bool marked[] = {true, false, true, false};
+    for (int row = 0; row < 4; row++)
+        EXPECT_EQ(level_row(row).record_mark, marked[row]) << "row " << row;
+    // The first unfinished level is on top; up brings the rows before it.
+    const int x = static_cast<int>(MENU_LIST_POSITION.x) + 87;
+    const int y = static_cast<int>(MENU_LIST_POSITION.y) + 63;
+    EXPECT_FALSE(seal_shown(x, y)) << "row 3";
+    for (int row : {2, 1, 0}) {
+        tap(KEY_UP);
+        ASSERT_EQ(shown_rows().front(), static_cast<std::size_t>(row));
+        EXPECT_EQ(seal_shown(x, y), marked[row]) << "row " << row;
+    }
 }
 
 TEST_F(Menu, KeyboardAndPadWrapTheLevelListBothWays) {

@@ -14,6 +14,7 @@
 #include "play/solid.h"
 #include "rl_test.h"
 #include "ui/ux_assets.h"
+#include "ui/ux_popup.h"
 
 namespace lvfx {
 namespace {
@@ -138,6 +139,35 @@ TEST(LevelName, ALongNameIsCutToTheHudWidth) {
     UX_quit();
     CloseWindow();
     RLT_SetFixedFrameTime(0);
+}
+
+// The popup's header band lies over grid cells, and the strip of its right
+// edge over the upper gravity panel; the game draws nothing of its own there.
+TEST_F(Hud, TheQuitQuestionLiesOverTheSceneTheHudAndTheOverlay) {
+    constexpr const char *POPUP = "assets/popup.png";
+    constexpr Vector2 PANEL{266.0f, 106.0f};
+    constexpr Rectangle HEADER{0.0f, 0.0f, 335.0f, 25.0f};
+    constexpr Rectangle EDGE{330.0f, 64.0f, 5.0f, 18.0f};
+    constexpr Vector2 EDGE_AT{PANEL.x + 3 * EDGE.x, PANEL.y + 3 * EDGE.y};
+    L_draw();
+    {
+        Shot before;
+        ASSERT_FALSE(before.shows(POPUP, HEADER, PANEL));
+        ASSERT_FALSE(before.shows(POPUP, EDGE, EDGE_AT));
+    }
+    RLT_PushKey(KEY_ESCAPE, true);
+    frame();
+    RLT_PushKey(KEY_ESCAPE, false);
+    frames(2);
+    ASSERT_TRUE(_UX_popup_enabled);
+    for (bool overlay : {false, true}) {
+        SCOPED_TRACE(overlay ? "over the overlay" : "over the scene");
+        goal_reached = overlay;
+        L_draw();
+        Shot shot;
+        EXPECT_TRUE(shot.shows(POPUP, HEADER, PANEL));
+        EXPECT_TRUE(shot.shows(POPUP, EDGE, EDGE_AT));
+    }
 }
 
 class Overlay : public Hud {

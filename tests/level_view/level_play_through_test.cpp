@@ -291,9 +291,11 @@ TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
     RLT_PushKey(KEY_RIGHT, false);
     tap(KEY_R);
     tap(KEY_ESCAPE);
-    click({L_HUD_BUTTONS_POS.x + 100, L_HUD_BUTTONS_POS.y + 36});
+    EXPECT_FALSE(_UX_popup_enabled) << "Escape asked to quit after the goal";
+    click({L_HUD_BUTTONS_POS.x + 100, L_HUD_BUTTONS_POS.y + 36});       // Reset
+    click({L_HUD_BUTTONS_POS.x + 216 + 100, L_HUD_BUTTONS_POS.y + 36}); // Quit
+    EXPECT_FALSE(_UX_popup_enabled) << "the Quit button asked to quit after the goal";
     EXPECT_TRUE(goal_reached);
-    EXPECT_FALSE(_UX_popup_enabled);
     EXPECT_EQ(l->moves, 14u);
 }
 

@@ -128,6 +128,8 @@ TEST_F(Scene, AMissingOrWronglySizedLevelPictureFailsTheStartWithNothingLoaded) 
     };
     const Case cases[] = {{"missing", 0, 0}, {"too wide", 33, 8}};
     load_shipped_pack();
+    // The interface pictures and the fonts, loaded for the whole run.
+    const int loaded_outside = RLT_CountLoadedTextures();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::remove("assets/led.png");
@@ -144,6 +146,8 @@ TEST_F(Scene, AMissingOrWronglySizedLevelPictureFailsTheStartWithNothingLoaded) 
         for (const Texture2D *t : {&L_spr_texture, &L_background_texture, &L_digits_texture,
                                    &L_grav_texture, &L_led_texture, &L_end_level_splash_texture})
             EXPECT_EQ(t->id, 0u);
+        // Unloaded in the layer, not only forgotten by the screen.
+        EXPECT_EQ(RLT_CountLoadedTextures(), loaded_outside);
         EXPECT_EQ(L_background, nullptr);
         EXPECT_EQ(L_frame_keycard, nullptr);
         EXPECT_EQ(L_level_name_display, nullptr);

@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/crc.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "rl_test.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_popup.h"

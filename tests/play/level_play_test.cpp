@@ -5,8 +5,10 @@
 #include "data/levelpack.h"
 #include "level_view/master_animation.h"
 #include "platform/audio.h"
+#include "play/level_goal.h"
 #include "play/level_init.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "play/marker.h"
 #include "play/solid.h"
 #include "play_fixture.h"
@@ -278,7 +280,7 @@ TEST_P(GoalPar, RecordsAndCountsThePackTotal) {
     lp->entries[0].par = 7;
     lp->entries[1].par = c.best;
     l->moves = c.moves;
-    _L_goal_sequence();
+    L_goal_start();
     EXPECT_EQ(lp->entries[1].par, c.par);
     EXPECT_EQ(goal_reached_new_record, c.new_record);
     EXPECT_EQ(goal_reached_par_display, c.display);
@@ -307,7 +309,7 @@ TEST_F(LevelPlay, TheRunningTotalStopsAtTheFirstLevelNeverWon) {
     lp->entries[1].par = 0;
     lp->entries[3].par = 9;
     l->moves = 4;
-    _L_goal_sequence();
+    L_goal_start();
     EXPECT_EQ(goal_reached_par_display, 5u);
     EXPECT_EQ(goal_reached_total_par_display, 9u);
 }
@@ -323,7 +325,7 @@ TEST_P(GoalCountUp, StepsAtTheWholeSecondInterval) {
     const CountUp &c = GetParam();
     load({room({}, "player 13 3\n")});
     l->moves = c.moves;
-    _L_goal_sequence();
+    L_goal_start();
     std::vector<int> steps;
     std::uint32_t shown = goal_reached_par_display;
     for (int f = 1; f <= 400 && shown < goal_reached_total_par_display; f++) {
@@ -356,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, GoalCountUp,
 TEST_F(LevelPlay, TheFinalTimerLeadsToTheNextLevel) {
     load({room({}, "player 13 3\n"), room({}, "player 13 3\n")});
     l->moves = 3;
-    _L_goal_sequence();
+    L_goal_start();
     int f = 0;
     while (!game_status_force_reload && f < 1000) {
         frame();
@@ -389,7 +391,7 @@ TEST_F(LevelPlay, TheLastLevelLeadsToTheGameOverScreen) {
 TEST_F(LevelPlay, TheBlinkTogglesEveryHalfSecondAfterTheCountUp) {
     load({room({}, "player 13 3\n")});
     l->moves = 1001;
-    _L_goal_sequence();
+    L_goal_start();
     ASSERT_TRUE(goal_reached_blink_visible);
     int toggles = 0;
     bool visible = goal_reached_blink_visible;

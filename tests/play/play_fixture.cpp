@@ -7,8 +7,10 @@
 #include "data/level_text.h"
 #include "data/levelpack.h"
 #include "level_view/master_animation.h"
+#include "platform/audio.h"
 #include "platform/crc.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "play/solid.h"
 #include "pv_test.h"
 #include "rl_test.h"
@@ -26,7 +28,11 @@ int fx_count(std::uint8_t fx) {
 } // namespace pvplay
 
 // Link-time wrappers (tests/play/CMakeLists.txt) in place of the audio module.
-extern "C" void __wrap__Z13audio_fx_playh(std::uint8_t fx) { pvplay::fx_played.push_back(fx); }
+// Like the real one, the effects wrapper hears nothing from a thread whose
+// sounds are off: the solver's threads play the rules in silence.
+extern "C" void __wrap__Z13audio_fx_playh(std::uint8_t fx) {
+    if (!audio_fx_silent) pvplay::fx_played.push_back(fx);
+}
 extern "C" void __wrap__Z17audio_pause_musicv() { pvplay::music_pauses++; }
 extern "C" void __wrap__Z18audio_resume_musicv() { pvplay::music_resumes++; }
 
@@ -143,6 +149,21 @@ void PlayTest::press(int key) {
     hold(key);
     frame();
     release(key);
+}
+
+void PlayTest::play(const std::string &moves) {
+    for (char c : moves) {
+        if (c == 'L' || c == 'R') {
+            const unsigned before = l->moves;
+            hold(c == 'L' ? KEY_LEFT : KEY_RIGHT);
+            for (int i = 0; i < 60 && l->moves == before && !goal_reached; i++)
+                frame();
+            release(c == 'L' ? KEY_LEFT : KEY_RIGHT);
+        } else {
+            press(c == 'A' ? KEY_A : KEY_S);
+        }
+        settle();
+    }
 }
 
 int PlayTest::row(int i) const { return L_position_row(l->solids[i].position); }

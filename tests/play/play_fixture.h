@@ -50,6 +50,10 @@ class PlayTest : public testing::Test {
     void release(int key);
     // One frame with the key pressed, then released.
     void press(int key);
+    // Plays a move string as a player would, letting everything settle after
+    // each move: L and R hold the direction until a step is booked, A and U
+    // (key S) are one-frame presses.
+    void play(const std::string &moves);
 
     // The cell of solid i.
     int row(int i) const;

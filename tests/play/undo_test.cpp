@@ -66,26 +66,7 @@ PlayState state_now() {
     return s;
 }
 
-class Undo : public PlayTest {
-  protected:
-    // Plays a move string as a player would, letting everything settle after
-    // each move: L and R hold the direction until a step is booked, A and U
-    // (key S) are one-frame presses.
-    void play(const std::string &moves) {
-        for (char c : moves) {
-            if (c == 'L' || c == 'R') {
-                const unsigned before = l->moves;
-                hold(c == 'L' ? KEY_LEFT : KEY_RIGHT);
-                for (int i = 0; i < 60 && l->moves == before && !goal_reached; i++)
-                    frame();
-                release(c == 'L' ? KEY_LEFT : KEY_RIGHT);
-            } else {
-                press(c == 'A' ? KEY_A : KEY_S);
-            }
-            settle();
-        }
-    }
-};
+class Undo : public PlayTest {};
 
 int cell(int r, int c) { return l->grid[r][c]; }
 int row_of(int i) { return L_position_row(l->solids[i].position); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <span>
 #include <string>
 
@@ -42,6 +43,8 @@ const Picture kPictures[] = {
      {},
      &UX_levelpack_tab_selector},
     {"assets/sound.png", 64, 16, &UX_sound_texture, UX_sound_frames, nullptr},
+    {"assets/marks.png", 144, 16, &UX_marks_texture, UX_marks_frames, nullptr},
+    {"assets/message_plate.png", 160, 18, &UX_message_plate_texture, {}, &UX_message_plate},
 };
 
 void write_picture(const char *path, int width, int height) {
@@ -75,6 +78,7 @@ void expect_nothing_loaded() {
             EXPECT_EQ(*p.whole, nullptr);
         }
     }
+    EXPECT_EQ(UX_mark_record_small, nullptr);
     EXPECT_EQ(font1.glyphs, nullptr);
     EXPECT_EQ(font2.glyphs, nullptr);
     EXPECT_EQ(font1.texture.id, 0u);
@@ -129,6 +133,12 @@ TEST_F(UXAssets, LoadsEveryPictureWithItsFrameTable) {
     EXPECT_EQ(UX_icons_frames[23]->x, 368);
     EXPECT_EQ(UX_icons_micro_frames[13]->width, 10);
     EXPECT_EQ(UX_sound_frames[UX_SOUND_MUSIC_OFF]->x, 48);
+    // The small seal is the 7 x 7 corner of the last mark's cell.
+    ASSERT_NE(UX_mark_record_small, nullptr);
+    EXPECT_EQ(UX_mark_record_small->x, 128);
+    EXPECT_EQ(UX_mark_record_small->y, 0);
+    EXPECT_EQ(UX_mark_record_small->width, 7);
+    EXPECT_EQ(UX_mark_record_small->height, 7);
 }
 
 TEST_F(UXAssets, FontsHoldPrintableAsciiAsBitmapGlyphs) {
@@ -161,8 +171,9 @@ TEST_F(UXAssets, FontsHoldPrintableAsciiAsBitmapGlyphs) {
 TEST_F(UXAssets, QuitReleasesEverythingAndTwiceIsHarmless) {
     write_all();
     ASSERT_TRUE(UX_init());
-    // Twelve pictures and the two fonts' atlases.
-    EXPECT_EQ(RLT_CountLoadedTextures(), textures_before + 14);
+    // Every picture and the two fonts' atlases.
+    EXPECT_EQ(RLT_CountLoadedTextures(),
+              textures_before + static_cast<int>(std::size(kPictures)) + 2);
     UX_quit();
     expect_nothing_loaded();
     UX_quit();

@@ -30,7 +30,22 @@ struct Strip {
     int cell_w, height, cells;
 };
 // Indexed as the colours: picture 0 is the large button strip, and so on.
-enum { LG, SM, ICO, MICRO, ICONS, ICONS_MICRO, SOUND, TAB, LEVEL_SEL, PACK_SEL, POPUP, POPUP2 };
+enum {
+    LG,
+    SM,
+    ICO,
+    MICRO,
+    ICONS,
+    ICONS_MICRO,
+    SOUND,
+    TAB,
+    LEVEL_SEL,
+    PACK_SEL,
+    POPUP,
+    POPUP2,
+    MARKS,
+    PLATE
+};
 const Strip kStrips[] = {
     {"assets/btn_lg.png", 72, 24, 4},
     {"assets/btn_sm.png", 35, 17, 4},
@@ -44,6 +59,8 @@ const Strip kStrips[] = {
     {"assets/levelpack_tab_selector.png", 103, 40, 1},
     {"assets/popup.png", 335, 135, 1},
     {"assets/popup2.png", 335, 135, 1},
+    {"assets/marks.png", 16, 16, 9},
+    {"assets/message_plate.png", 160, 18, 1},
 };
 
 void write_strips() {
@@ -290,6 +307,21 @@ TEST_F(Draw, RowsDrawTabTextsAndNumber) {
     }
     UnloadImage(drawn);
     UnloadImage(by_hand);
+}
+
+// The small seal is the 7 x 7 corner of the marks' last cell, three times
+// its size right of the row's number; a row without the mark shows its tab.
+TEST_F(Draw, ALevelRowWonAtItsRecordCarriesTheSmallSeal) {
+    Tree tree(2, 0, build_nothing);
+    for (int i = 0; i < 2; i++)
+        UX_set_button_group(&tree.root->children[i], 0, 0, GROUP_MENU_LEVEL_ROW, i,
+                            Vector2{50.0f + 400.0f * i, 10}, "Row", "M: 012");
+    tree.root->children[0].record_mark = true;
+    show(tree.root);
+    const Color seal = cell_colour(MARKS, UX_MARK_RECORD_SMALL);
+    EXPECT_TRUE(all(seal, Rectangle{50 + 87, 10 + 63, 21, 21}));
+    EXPECT_EQ(find(seal, Rectangle{50 + 87 - 3, 10 + 63 - 3, 27, 27}).count, 21 * 21);
+    EXPECT_EQ(find(seal, Rectangle{450, 10, 309, 120}).count, 0);
 }
 
 TEST_F(Draw, LevelRowNumberCountsFromOne) {

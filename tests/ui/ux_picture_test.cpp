@@ -37,11 +37,15 @@ class Pictures : public testing::Test {
 TEST_F(Pictures, EveryPictureOfTheRightSizeIsLoaded) {
     const UX_Picture list[] = {
         {&a, "assets/a.png", 16, 8}, {&b, "assets/b.png", 32, 4}, {&c, "assets/c.png", 5, 5}};
+    const int before = RLT_CountLoadedTextures();
     ASSERT_TRUE(UX_load_pictures(list));
+    EXPECT_EQ(RLT_CountLoadedTextures(), before + 3);
     EXPECT_NE(a.id, 0u);
     EXPECT_EQ(b.width, 32);
     EXPECT_EQ(c.height, 5);
     UX_unload_pictures(list);
+    // Unloaded in the layer, not only forgotten by the screen.
+    EXPECT_EQ(RLT_CountLoadedTextures(), before);
     for (const Texture2D *t : {&a, &b, &c})
         EXPECT_EQ(t->id, 0u);
 }
@@ -61,8 +65,10 @@ TEST_F(Pictures, ARefusedPictureLeavesNothingOfTheListLoaded) {
         const UX_Picture list[] = {{&a, "assets/a.png", 16, 8},
                                    {&b, "assets/b.png", r.b_width, r.b_height},
                                    {&c, "assets/c.png", 5, 5}};
+        const int before = RLT_CountLoadedTextures();
         EXPECT_FALSE(UX_load_pictures(list));
         // The one before it and the refused one are unloaded; the one after is never read.
+        EXPECT_EQ(RLT_CountLoadedTextures(), before);
         EXPECT_EQ(a.id, 0u);
         EXPECT_EQ(b.id, 0u);
         EXPECT_EQ(c.id, 0u);

@@ -38,6 +38,10 @@ BUTTONS = (1104, 744, 432, 72)
 # a little right of the grid, so the plate it sits on reaches past the grid.
 VERDICT = (558, 311, 490, 52)
 SPLASH_DIGITS = (281, 303, 5 * 45 - 9, 54)
+# The level's vault record, "VAULT RECORD 019" in font2 at 31 (223 pixels),
+# and the seal beside it when the count is at the record.
+RECORD_TEXT = (600, 392, 223, 31)
+RECORD_MARK = (861, 384, 48, 48)
 CONSOLE = (349, 6, 507, 243)
 BOTTOM_LABELS_Y = 186  # the captions over the keycard slot and the boxes field
 
@@ -220,12 +224,14 @@ def hud_buttons(a):
     fill(a, x0 - 2, y0 - 2, BACK_W, y0 - 1, "metal_500")
     fill(a, x0 - 2, y0 - 2, x0 - 1, BACK_H, "metal_500")
     fill(a, x0, y0, BACK_W, BACK_H, "metal_900")
-    # key hints over the two buttons: R resets (S beside it undoes a move),
-    # Escape leaves
-    keycap(a, x0 + 12, 229, "R")
-    keycap(a, x0 + 31, 229, "S")
-    label(a, x0 + 40, 231, "UNDO", "left", "green_dim")
-    keycap(a, x0 + 108, 229, "ESC")
+    # key hints over the two buttons: R resets (S beside it undoes a move,
+    # E asks for a hint), Escape leaves
+    keycap(a, x0 + 10, 229, "R")
+    keycap(a, x0 + 26, 229, "S")
+    label(a, x0 + 35, 231, "UNDO", "left", "green_dim")
+    keycap(a, x0 + 67, 229, "E")
+    label(a, x0 + 76, 231, "HINT", "left", "green_dim")
+    keycap(a, x0 + 114, 229, "ESC")
 
 
 def hud_led(a):
@@ -302,6 +308,11 @@ def build_splash():
         "metal_100")
     text(a, (digits[0] + digits[2]) // 2, digits[3] + 5, "BEST MOVES, ALL LEVELS",
          "green_dim", align="centre")
+    # the level's own record, under the verdict
+    screen(a, to_splash(RECORD_TEXT, 2))
+    x0, y0, x1, y1 = to_splash(RECORD_MARK, 1)
+    box(a, x0 - 1, y0 - 1, x1 + 1, y1 + 1, "black", "plum_600")
+    fill(a, x0, y0, x1, y1, "void")
 
     diorama(a)
     return a

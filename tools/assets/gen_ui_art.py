@@ -295,6 +295,44 @@ def sound():
 
 
 # ---------------------------------------------------------------------------
+# Marks (16 x 16 cells): the vault record's seal, the hint's arrows, action
+# mark and four thinking frames, and the level list's small seal (7 x 7 in
+# the top-left corner of its cell).
+
+MARK_ORDER = ("record", "hint_left", "hint_right", "hint_action", "thinking_0", "thinking_1",
+              "thinking_2", "thinking_3", "record_small")
+
+
+def marks():
+    art = pvimg.load_pixel_art(ART / "marks.txt")
+    cells = []
+    for name in MARK_ORDER:
+        cell = new_image(16, 16)
+        cell.paste(art[name], (0, 0), art[name])
+        cells.append(cell)
+    return strip(cells)
+
+
+# The hint's messages ("NO WAY OUT: UNDO (S) OR RESET (R)" is the longest, 417
+# window pixels in font2 at 31) stand on a readout of the level's console,
+# 160 x 18, shown at 480 x 54 with the text from (24, 11).
+MESSAGE_W, MESSAGE_H = 160, 18
+
+
+def message_plate():
+    img = new_image(MESSAGE_W, MESSAGE_H)
+    fill_rect(img, 0, 0, MESSAGE_W, MESSAGE_H, "black")
+    fill_rect(img, 1, 1, MESSAGE_W - 2, MESSAGE_H - 2, "metal_700")
+    bevel(img, 1, 1, MESSAGE_W - 2, MESSAGE_H - 2, "metal_300", "metal_900")
+    screen(img, 5, 2, MESSAGE_W - 10, MESSAGE_H - 4)
+    hline(img, 6, 3, MESSAGE_W - 12, "green_dark")
+    for x in (2, MESSAGE_W - 3):
+        put(img, x, 3, "metal_100")
+        put(img, x, MESSAGE_H - 4, "metal_500")
+    return img
+
+
+# ---------------------------------------------------------------------------
 # Popup panels (335 x 135, shown three times as large at (266, 106))
 
 POPUP_W, POPUP_H = 335, 135
@@ -445,6 +483,8 @@ def build(out_dir):
         "level_tab_selector.png": level_tab_selector(),
         "levelpack_tab_selector.png": levelpack_tab_selector(),
         "icons.png": icons(sprite_atlas(out_dir)),
+        "marks.png": marks(),
+        "message_plate.png": message_plate(),
     }
     for name, image in pictures.items():
         pvimg.save_png(image, out_dir / name)

@@ -530,6 +530,11 @@ def back_game_over(atlas):
     metal_plate(img, 228, 118, 100, 66, "steel")
     draw_text(img, 278 - text_width("TOTAL MOVES") // 2, 126, "TOTAL MOVES", "font2", "green_term")
     screen(img, 238, 145, 87, 31)
+    # The records line under it: the seal at window (702, 591), 48 x 48, and
+    # "RECORDS 12 / 60" from (762, 600) in font2 at 31, 233 pixels at most.
+    metal_plate(img, 228, 190, 112, 32, "steel", rivets=False)
+    socket(img, 233, 196, 18, 18)
+    screen(img, 252, 197, 84, 18)
     # The prompt plate.
     metal_plate(img, 332, 134, 148, 44, "steel", rivets=False)
     fill_rect(img, 337, 139, 138, 34, "amber_300")
@@ -690,14 +695,14 @@ def help_page_1(atlas):
     keycap(img, 20, y + 13, "R")
     draw_text(img, 38, y + 16, "or", "font2", "green_dim")
     padbutton(img, 56, y + 13, "X", "cyan_500")
-    rich(img, SECTION_X, y + 2, "Stuck? *Reset* starts the level over, and *S* (gamepad *B*) undoes your last move, back to the start.", SECTION_W)
+    rich(img, SECTION_X, y + 2, "Stuck? *S* (gamepad *B*) undoes your last move, *Reset* starts over, and *E* (gamepad *Y*) asks the vault for a *hint.*", SECTION_W)
     y += STEP
     vignette(img, 6, y, 88, 40)
     screen(img, 12, y + 6, 76, 28)
     draw_text(img, 17, y + 10, "MOVES", "font2", "green_dim")
     draw_text(img, 17, y + 21, "0042", "font2", "green_term")
     draw_text(img, 50, y + 21, "M:031", "font2", "amber_300")
-    rich(img, SECTION_X, y + 2, "Every step is a *move.* Your lowest count on a level is kept as its *best* (M: in the level list).", SECTION_W)
+    rich(img, SECTION_X, y + 2, "Every step is a *move.* Your lowest count is kept as your *best* (M: in the level list); match the *vault record* to earn its seal.", SECTION_W)
     return img
 
 
@@ -721,7 +726,7 @@ def help_page_2(atlas):
     return img
 
 
-CONTROL_ROW = 17  # eight keyboard rows fit above the mouse notes
+CONTROL_ROW = 15  # nine keyboard rows fit above the mouse notes
 
 
 def help_page_3(atlas):
@@ -731,7 +736,7 @@ def help_page_3(atlas):
     draw_text(img, 10 + col_w + 6, 24, "GAMEPAD", "font2", "amber_300")
     hline(img, 8, 34, col_w - 4, "plum_600")
     hline(img, 8 + col_w + 6, 34, col_w - 4, "plum_600")
-    keys = ((("<", ">"), "walk, choose"), (("A",), "action"), (("S",), "undo move"),
+    keys = ((("<", ">"), "walk, choose"), (("A",), "action"), (("S",), "undo move"), (("E",), "hint"),
             (("R",), "reset level"), (("ESC",), "back, leave"), (("M",), "music, sound"),
             (("ENTER",), "press button"), (("^", "v"), "scroll lists"))
     y = 40
@@ -742,8 +747,8 @@ def help_page_3(atlas):
         draw_text(img, 60, y + 3, text, "font2", "green_term")
         y += CONTROL_ROW
     pads = (("dpad", "walk, choose"), ("A", "action, press"), ("X", "reset level"), ("B", "back, undo"),
-            ("START", "leave level"), ("LB", "music, sound"))
-    colours = {"A": "green_term", "B": "red_500", "X": "cyan_500"}
+            ("Y", "hint"), ("START", "leave level"), ("LB", "music, sound"))
+    colours = {"A": "green_term", "B": "red_500", "X": "cyan_500", "Y": "amber_500"}
     y = 40
     x0 = 10 + col_w + 6
     for cap, text in pads:

@@ -18,6 +18,7 @@
 #include "data/levelpack.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "rl_test.h"
 #include "sim_report.h"
 #include "sim_run.h"

@@ -6,6 +6,7 @@
 #include "level_view/master_animation.h"
 #include "platform/input.h"
 #include "play/level_play.h"
+#include "play/level_screen.h"
 #include "play/marker.h"
 #include "play/play_snapshot.h"
 #include "play/solid.h"
