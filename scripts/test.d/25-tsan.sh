@@ -2,7 +2,8 @@
 # The tests that run a search on a worker thread beside the frame loop, with
 # the game built under ThreadSanitizer: the worker and the frame loop may
 # share nothing but their hand-over record. Only that one test program is
-# built (tests/tsan_tests.cmake lists its sources).
+# built (tests/tsan_tests.cmake lists its sources), unoptimised: it builds a
+# fifth quicker, and the searches of these tests are small.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPV_WERROR=ON -DPV_TSAN=ON \

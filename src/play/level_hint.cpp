@@ -189,10 +189,13 @@ void L_hint_ask(void) {
     _L_hint_answer_or_search();
 }
 
+// A search still looking is called off; one that has answered is left to
+// note its route, which the player who follows the hint is about to need.
 void L_hint_drop(void) {
     L_hint_shown = HINT_NONE;
     _L_hint_rested = false;
-    if (_L_hint_job != nullptr) _L_hint_job->cancel.store(true);
+    if (_L_hint_job != nullptr && !_L_hint_job->answered.load(std::memory_order_acquire))
+        _L_hint_job->cancel.store(true);
 }
 
 void L_hint_update(void) {
@@ -212,3 +215,7 @@ void L_hint_update(void) {
 }
 
 int L_hint_searches(void) { return _L_hint_searches; }
+
+bool L_hint_busy(void) {
+    return _L_hint_job != nullptr && !_L_hint_job->done.load(std::memory_order_acquire);
+}

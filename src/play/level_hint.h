@@ -53,3 +53,6 @@ void L_hint_drop(void);
 void L_hint_update(void);
 // Searches started since the level screen was entered (cached answers start none).
 int L_hint_searches(void);
+// A worker is still at work (searching, or noting the route it found); what
+// it found is kept at the next frame after it has finished.
+bool L_hint_busy(void);

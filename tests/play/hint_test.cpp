@@ -170,6 +170,11 @@ TEST_F(Hint, FollowingTheHintsAndComingBackAreAnsweredFromTheCache) {
     ask();
     ASSERT_EQ(L_hint_shown, HINT_RIGHT);
     ASSERT_EQ(L_hint_searches(), 1);
+    // The answer shows first; the route is noted after it.
+    for (int n = 0; L_hint_busy(); n++) {
+        ASSERT_LT(n, 30000) << "the route is never noted";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     for (int step = 0; step < 3; step++) {
         play("R");
         rest();
