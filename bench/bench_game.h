@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include <benchmark/benchmark.h>
+
 #include "app/game.h"
+#include "data/levelpack.h"
 #include "platform/audio.h"
 #include "rl_test.h"
 
@@ -35,4 +38,16 @@ inline bool BENCH_open_game(bool window) {
     }
     audio_set_mode(false, false);
     return true;
+}
+
+// Runs the benchmarks asked for on the command line, then leaves the screen,
+// ends the pack and closes the game opened by BENCH_open_game.
+inline int BENCH_run_and_close(int *argc, char **argv) {
+    benchmark::Initialize(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    game_leave_screen();
+    LP_end_levelpack();
+    game_shutdown();
+    return 0;
 }

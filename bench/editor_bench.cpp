@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "bench_game.h"
 #include "data/level_text.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
@@ -73,11 +73,6 @@ reader none
 exit 11 8
 )";
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 struct Block {
     double worst = 0, total = 0;
     int frames = 0, thinking = 0;
@@ -85,9 +80,9 @@ struct Block {
 
 void run_block(Block *b) {
     for (int i = 0; i < BLOCK_FRAMES; i++) {
-        const double t0 = now();
+        const double t0 = BENCH_wall();
         game_frame();
-        const double t = now() - t0;
+        const double t = BENCH_wall() - t0;
         b->worst = std::max(b->worst, t);
         b->total += t;
         b->frames++;
@@ -153,14 +148,7 @@ int main(int argc, char **argv) {
         std::printf("cannot copy assets/ and data/ into a temporary directory\n");
         return 1;
     }
-    RLT_SetHeadless(!window);
-    RLT_SetFixedFrameTime(1.0f / 60.0f);
-    game_register_screens();
-    if (!game_open()) {
-        std::printf("the game did not start\n");
-        return 1;
-    }
-    audio_set_mode(false, false);
+    if (!BENCH_open_game(window)) return 1;
     LP_trace = false;
     if (!load_pack()) {
         std::printf("the bench's pack does not load\n");
@@ -173,11 +161,5 @@ int main(int argc, char **argv) {
         std::printf("the editor did not start\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    game_leave_screen();
-    LP_end_levelpack();
-    game_shutdown();
-    return 0;
+    return BENCH_run_and_close(&argc, argv);
 }

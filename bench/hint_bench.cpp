@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench_game.h"
 #include "data/level.h"
 #include "data/level_text.h"
 #include "data/levelpack.h"
@@ -84,12 +85,6 @@ std::vector<std::vector<std::uint8_t>> route_states(const ShippedText &t) {
     return states;
 }
 
-double thread_cpu_seconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 // Nearest-rank percentile of sorted values.
 double percentile(const std::vector<double> &sorted, double p) {
     if (sorted.empty()) return 0.0;
@@ -134,9 +129,9 @@ void hint_latency(benchmark::State &state) {
                 limits.threads = 1;
                 SolveResult r;
                 const auto start = std::chrono::steady_clock::now();
-                const double cpu_start = thread_cpu_seconds();
+                const double cpu_start = BENCH_thread_cpu();
                 solve_level_from_state(t.level.raw.data(), t.level.raw.size(), s, limits, &r);
-                const double cpu = thread_cpu_seconds() - cpu_start;
+                const double cpu = BENCH_thread_cpu() - cpu_start;
                 const double wall =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 if (!r.solved) answers_deep++;

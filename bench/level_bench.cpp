@@ -187,12 +187,7 @@ int main(int argc, char **argv) {
         std::printf("nothing was drawn\n");
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = BENCH_run_and_close(&argc, argv);
     SDL_DestroyTexture(g_floor_target);
-    game_leave_screen();
-    LP_end_levelpack();
-    game_shutdown();
-    return 0;
+    return status;
 }

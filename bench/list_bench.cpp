@@ -114,11 +114,5 @@ int main(int argc, char **argv) {
     std::printf("renderer: %s; level list of %d levels, rows %d to %d shown\n",
                 RLT_GetRendererName(), lp->level_count, menu_level_offset + 1,
                 menu_level_offset + static_cast<int>(MENU_LIST_PAGE_SIZE));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    game_leave_screen();
-    LP_end_levelpack();
-    game_shutdown();
-    return 0;
+    return BENCH_run_and_close(&argc, argv);
 }

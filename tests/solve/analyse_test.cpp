@@ -192,18 +192,8 @@ TEST(SolveCancel, EndsTheSearchAndSaysSo) {
 
 // ------------------------------------------------------------ the program
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun run_solve(const std::string &args) {
-    const std::string cmd =
-        std::string("'") + PV_SOLVE_PATH + "' " + args + " >solve_out.txt 2>solve_err.txt";
-    const int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, pvtest::read_file("solve_out.txt"),
-                   pvtest::read_file("solve_err.txt")};
-}
+using solvetest::run_solve;
+using solvetest::ToolRun;
 
 class AnalyseProgram : public testing::Test {
   protected:

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include "data/level_text.h"
+#include "pv_test.h"
 
 namespace solvetest {
 
@@ -25,6 +30,14 @@ std::vector<std::uint8_t> raw_of(const std::string &text) {
     std::string error;
     EXPECT_TRUE(L_text_parse(text, &level, &error)) << error << "\n" << text;
     return level.raw;
+}
+
+ToolRun run_solve(const std::string &args) {
+    const std::string cmd =
+        std::string("'") + PV_SOLVE_PATH + "' " + args + " >solve_out.txt 2>solve_err.txt";
+    const int raw = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, pvtest::read_file("solve_out.txt"),
+                   pvtest::read_file("solve_err.txt")};
 }
 
 } // namespace solvetest

@@ -13,4 +13,12 @@ std::string room(std::vector<std::pair<int, const char *>> rows, const std::stri
 // The raw level data of a level text; fails the test when it does not parse.
 std::vector<std::uint8_t> raw_of(const std::string &text);
 
+// plumvault-solve run with `args` in the working directory: its exit status
+// (-1 when it did not exit) and what it printed.
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+ToolRun run_solve(const std::string &args);
+
 } // namespace solvetest

@@ -185,18 +185,8 @@ TEST(ShippedLevels, OneThreadAndTwoFindTheSameSolution) {
 
 // ------------------------------------------------------------ the program
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun run_solve(const std::string &args) {
-    const std::string cmd =
-        std::string("'") + PV_SOLVE_PATH + "' " + args + " >solve_out.txt 2>solve_err.txt";
-    const int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, pvtest::read_file("solve_out.txt"),
-                   pvtest::read_file("solve_err.txt")};
-}
+using solvetest::run_solve;
+using solvetest::ToolRun;
 
 void write_pack(const std::string &path, const std::vector<std::string> &texts) {
     Levelpack pack{};
