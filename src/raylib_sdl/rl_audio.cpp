@@ -3,7 +3,7 @@
 // (rl_music.cpp) through SDL_mixer's music hook, because SDL_mixer plays only
 // one Mix_Music at a time and the game keeps several tracks alive at once.
 #include "rl_audio_source.h"
-#include "rl_internal.h"
+#include "rl_sdl.h"
 #include "rl_test.h"
 
 #include <SDL_mixer.h>

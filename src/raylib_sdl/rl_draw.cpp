@@ -1,14 +1,11 @@
-// Shapes and textured quads, drawn into the logical frame.
+// Shapes and textured quads, drawn into the logical frame by the backend.
 #include "rl_internal.h"
 
 #include <cmath>
 
 static void _rl_fill(float x, float y, float w, float h, Color color) {
-    if (rl_core.renderer == nullptr || rl_core.skip_drawing || w <= 0 || h <= 0) return;
-    SDL_SetRenderDrawBlendMode(rl_core.renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
-    SDL_FRect rect = {x, y, w, h};
-    SDL_RenderFillRectF(rl_core.renderer, &rect);
+    if (w <= 0 || h <= 0) return;
+    rl_gfx_fill(RlQuad{x, y, w, h}, color);
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
@@ -51,41 +48,22 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
 // clockwise by rotation degrees around dest.xy.
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2 origin,
                     float rotation, Color tint) {
-    SDL_Texture *tex = rl_texture_get(texture.id);
-    if (tex == nullptr || rl_core.renderer == nullptr || dest.width <= 0 || dest.height <= 0) {
-        return;
-    }
-    int flip = SDL_FLIP_NONE;
+    if (!rl_gfx_texture_exists(texture.id) || dest.width <= 0 || dest.height <= 0) return;
+    int flip = 0;
     if (source.width < 0) {
-        flip |= SDL_FLIP_HORIZONTAL;
+        flip |= RL_FLIP_X;
         source.width = -source.width;
     }
     if (source.height < 0) {
-        flip |= SDL_FLIP_VERTICAL;
+        flip |= RL_FLIP_Y;
         source.height = -source.height;
     }
-    SDL_Rect src = {
+    const int src[4] = {
         static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
         static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
-    if (src.w <= 0 || src.h <= 0) return;
-    SDL_FRect dst = {dest.x - origin.x, dest.y - origin.y, dest.width, dest.height};
-    if (rl_core.skip_drawing) return;
-    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, tint.a);
-    if (rotation == 0) dst = rl_pixel_rect(dst);
-    if (flip == SDL_FLIP_NONE && rotation == 0) {
-        SDL_RenderCopyF(rl_core.renderer, tex, &src, &dst);
-        return;
-    }
-    SDL_FPoint center = {origin.x, origin.y};
-    SDL_RenderCopyExF(rl_core.renderer, tex, &src, &dst, rotation, &center,
-                      static_cast<SDL_RendererFlip>(flip));
-}
-
-SDL_FRect rl_pixel_rect(SDL_FRect r) {
-    if (!rl_core.software) return r;
-    float x0 = std::round(r.x), y0 = std::round(r.y);
-    return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+    if (src[2] <= 0 || src[3] <= 0) return;
+    RlQuad dst = {dest.x - origin.x, dest.y - origin.y, dest.width, dest.height};
+    rl_gfx_copy(texture.id, src, dst, tint, rotation, origin, flip);
 }
 
 Color Fade(Color color, float alpha) {

@@ -1,7 +1,7 @@
 // The input poll: SDL's events and scripted ones, translated to raylib's key,
 // mouse and gamepad codes. Gamepad 0 is the first game controller plugged in;
 // controllers can come and go while the game runs.
-#include "rl_internal.h"
+#include "rl_sdl.h"
 
 #include <vector>
 

@@ -100,13 +100,17 @@ static bool save_atomically(const char *fileName, const void *data, size_t size)
 }
 
 bool SaveFileData(const char *fileName, void *data, int dataSize) {
-    if (dataSize < 0) return false;
-    return save_atomically(fileName, data, static_cast<size_t>(dataSize));
+    if (dataSize < 0 || !save_atomically(fileName, data, static_cast<size_t>(dataSize))) {
+        return false;
+    }
+    rl_files_saved(fileName);
+    return true;
 }
 
 bool SaveFileText(const char *fileName, const char *text) {
-    if (text == nullptr) return false;
-    return save_atomically(fileName, text, std::strlen(text));
+    if (text == nullptr || !save_atomically(fileName, text, std::strlen(text))) return false;
+    rl_files_saved(fileName);
+    return true;
 }
 
 bool FileExists(const char *fileName) {

@@ -816,7 +816,7 @@ Font GetFontDefault(void) {
     }
     // The atlas texture needs a renderer; it is made on first use after the
     // window opens and dropped with the window.
-    if (_rl_default_font.texture.id == 0 && rl_core.renderer != nullptr) {
+    if (_rl_default_font.texture.id == 0 && rl_gfx_ready()) {
         std::free(_rl_default_font.recs);
         Image atlas = GenImageFontAtlas(_rl_default_font.glyphs, &_rl_default_font.recs,
                                         RL_FONT_COUNT, RL_FONT_BASE, 1, 0);

@@ -1,67 +1,9 @@
-// State and helpers that the files of the layer share with each other. Nothing
-// outside src/raylib_sdl/ includes this header.
+// State and helpers that the files of the layer share with each other, on the
+// desktop and in the browser alike (no SDL here: see rl_sdl.h). Nothing outside
+// the layer includes this header.
 #pragma once
 
-#include <SDL.h>
-
 #include "raylib.h"
-
-// The window, its renderer and the logical frame everything is drawn into.
-struct RlCore {
-    SDL_Window *window = nullptr;
-    SDL_Renderer *renderer = nullptr;
-    SDL_Texture *target = nullptr; // logical-size frame, scaled to the window at present
-    bool software = false;         // the renderer draws with the CPU
-    bool direct = false;           // this frame is drawn straight into the window
-    bool keep_frames = false;      // read a GPU window back before presenting it
-    int logical_w = 0;
-    int logical_h = 0;
-    int out_w = 0, out_h = 0; // the pixels the renderer draws into
-    int win_w = 0, win_h = 0; // the window's size in points at the same moment
-    SDL_Rect frame = {};      // where the logical frame lands in them
-    bool headless = false;
-    bool close_requested = false;
-    bool borderless = false;
-    int frame_count = 0;        // frames completed by EndDrawing
-    float fixed_frame_time = 0; // > 0: a scripted clock, no pacing
-    bool skip_drawing = false;  // drawing calls draw nothing (long scripted runs)
-    void (*frame_hook)(int frame, void *user) = nullptr;
-    void *frame_hook_user = nullptr;
-};
-extern RlCore rl_core;
-
-// Where the logical frame lands in an area of the given size (letterboxed,
-// aspect kept).
-SDL_Rect rl_window_frame_rect(int area_w, int area_h);
-// SDL's software renderer truncates a float destination to whole pixels, so
-// a quad at x = 10.6 would start at pixel 10; this moves each edge to the
-// pixel whose centre it covers, as a GPU rasterises an upright quad.
-SDL_FRect rl_pixel_rect(SDL_FRect r);
-// Measures the renderer's output and places the frame in it again: at the
-// start, after a resize, and at every present.
-void rl_window_place_frame(void);
-// Window points -> logical pixels, for the mouse.
-Vector2 rl_window_to_logical(float x, float y);
-// A copy of the window as drawn, taken just before it is presented, for the
-// read-back of a frame drawn straight into a GPU renderer's window (whose
-// pixels are undefined once presented); and its release with the window.
-void rl_frame_keep(void);
-void rl_frame_keep_release(void);
-
-// Texture ids -> SDL textures; nullptr for id 0 or an unknown id.
-SDL_Texture *rl_texture_get(unsigned int id);
-void rl_textures_release_all(void);
-int rl_textures_count(void);
-
-// Input: set up controllers, and the poll that EndDrawing runs.
-void rl_input_init(void);
-void rl_input_shutdown(void);
-void rl_input_poll(void);
-
-// SDL's codes to raylib's.
-int rl_key_from_scancode(int scancode);
-int rl_pad_button_from_sdl(int button);
-float rl_pad_axis_from_sdl(int axis, int value);
 
 // Input state changes, in raylib's codes, applied by the poll for real and
 // scripted events alike.
@@ -95,12 +37,6 @@ void rl_note_file_read(const char *fileName);
 // Audio: called at the end of every frame so that music not fed this frame
 // falls silent.
 void rl_audio_frame_end(void);
-// Mixes every music stream into out (stereo float frames, added to what is
-// there); runs on the mixer's thread.
-void rl_music_mix(float *out, int frames);
-void rl_music_stop_all(void);
-extern float rl_master_volume;
-extern bool rl_audio_manual;
 
 // The built-in bitmap font, dropped with the window (its texture dies with the renderer).
 void rl_font_default_release(void);
@@ -111,3 +47,26 @@ constexpr float RL_TEXT_LINE_SPACING = 2.0f;
 // UTF-8: decodes one codepoint at text, stores its byte length in *bytes
 // (at least 1). Malformed bytes decode as '?'.
 int rl_utf8_next(const char *text, int *bytes);
+
+// What shapes, textures and text ask of the backend that draws: SDL's renderer
+// on the desktop, WebGL in the browser. Rectangles are in logical pixels.
+struct RlQuad {
+    float x, y, w, h;
+};
+enum : int { RL_FLIP_X = 1, RL_FLIP_Y = 2 };
+// A window to draw into is open.
+bool rl_gfx_ready(void);
+// A texture of the image's 8-bit RGBA pixels, drawn with nearest sampling and
+// alpha blending; 0 when none could be made.
+unsigned int rl_gfx_texture_create(const Image &image);
+void rl_gfx_texture_destroy(unsigned int id);
+bool rl_gfx_texture_exists(unsigned int id);
+void rl_gfx_fill(RlQuad dst, Color color);
+// The texels src (x, y, w, h, whole texels) of texture id into dst, tinted;
+// turned clockwise by rotation degrees around center (relative to dst's
+// top-left corner) and mirrored by flip (RL_FLIP_X | RL_FLIP_Y).
+void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
+                 Vector2 center, int flip);
+
+// A file was written: the browser's store is flushed after it.
+void rl_files_saved(const char *fileName);

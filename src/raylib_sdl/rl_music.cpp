@@ -4,7 +4,7 @@
 // the ring, and a track that was not fed during a frame is held at its
 // position until it is fed again.
 #include "rl_audio_source.h"
-#include "rl_internal.h"
+#include "rl_sdl.h"
 #include "rl_test.h"
 
 #include <algorithm>

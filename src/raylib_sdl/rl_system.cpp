@@ -1,7 +1,7 @@
 // Opening web pages with the desktop's opener. The address goes to the opener
 // as one argument of a directly started process, never through a shell, and
 // only http and https addresses are accepted.
-#include "rl_internal.h"
+#include "rl_sdl.h"
 #include "rl_test.h"
 
 #include <cerrno>
@@ -61,3 +61,6 @@ void OpenURL(const char *url) {
         }
     }).detach();
 }
+
+// A file written on the desktop is already on disk: save_atomically synced it.
+void rl_files_saved(const char *) {}

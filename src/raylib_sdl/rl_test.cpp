@@ -2,7 +2,7 @@
 // clock, scripted input and read-back of the frame.
 #include "rl_test.h"
 
-#include "rl_internal.h"
+#include "rl_sdl.h"
 
 #include <cstdlib>
 #include <cstring>

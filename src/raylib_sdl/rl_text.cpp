@@ -74,10 +74,7 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
     if (text == nullptr || font.glyphs == nullptr || font.recs == nullptr || font.baseSize <= 0) {
         return;
     }
-    SDL_Texture *atlas = rl_texture_get(font.texture.id);
-    if (atlas == nullptr || rl_core.renderer == nullptr) return;
-    SDL_SetTextureColorMod(atlas, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(atlas, tint.a);
+    if (!rl_gfx_texture_exists(font.texture.id)) return;
     float scale = fontSize / static_cast<float>(font.baseSize);
     float x = 0, y = 0;
     for (const char *p = text; *p;) {
@@ -92,13 +89,12 @@ void DrawTextEx(Font font, const char *text, Vector2 position, float fontSize, f
         int i = GetGlyphIndex(font, cp);
         const Rectangle &rec = font.recs[i];
         if (cp != ' ' && cp != '\t' && rec.width > 0 && rec.height > 0) {
-            SDL_Rect src = {static_cast<int>(rec.x), static_cast<int>(rec.y),
-                            static_cast<int>(rec.width), static_cast<int>(rec.height)};
-            SDL_FRect dst = {position.x + x + font.glyphs[i].offsetX * scale,
-                             position.y + y + font.glyphs[i].offsetY * scale, rec.width * scale,
-                             rec.height * scale};
-            dst = rl_pixel_rect(dst);
-            if (!rl_core.skip_drawing) SDL_RenderCopyF(rl_core.renderer, atlas, &src, &dst);
+            const int src[4] = {static_cast<int>(rec.x), static_cast<int>(rec.y),
+                                static_cast<int>(rec.width), static_cast<int>(rec.height)};
+            RlQuad dst = {position.x + x + font.glyphs[i].offsetX * scale,
+                          position.y + y + font.glyphs[i].offsetY * scale, rec.width * scale,
+                          rec.height * scale};
+            rl_gfx_copy(font.texture.id, src, dst, tint, 0, Vector2{0, 0}, 0);
         }
         x += _rl_glyph_advance(font, i) * scale + spacing;
     }

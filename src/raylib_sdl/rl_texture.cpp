@@ -1,5 +1,5 @@
-// Images in memory (always 8-bit RGBA) and textures on the renderer. A
-// texture is known to the game by a small id; id 0 is "no texture".
+// Images in memory (always 8-bit RGBA), and textures made of them by the
+// backend.
 #include "rl_internal.h"
 
 #include <cstdlib>
@@ -13,38 +13,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
-
-static std::vector<SDL_Texture *> _rl_textures; // index = id - 1
-
-SDL_Texture *rl_texture_get(unsigned int id) {
-    if (id == 0 || id > _rl_textures.size()) return nullptr;
-    return _rl_textures[id - 1];
-}
-
-void rl_textures_release_all(void) {
-    for (SDL_Texture *t : _rl_textures) {
-        if (t) SDL_DestroyTexture(t);
-    }
-    _rl_textures.clear();
-}
-
-int rl_textures_count(void) {
-    int count = 0;
-    for (SDL_Texture *t : _rl_textures)
-        count += t != nullptr;
-    return count;
-}
-
-static unsigned int _rl_texture_add(SDL_Texture *tex) {
-    for (size_t i = 0; i < _rl_textures.size(); i++) {
-        if (_rl_textures[i] == nullptr) {
-            _rl_textures[i] = tex;
-            return static_cast<unsigned int>(i + 1);
-        }
-    }
-    _rl_textures.push_back(tex);
-    return static_cast<unsigned int>(_rl_textures.size());
-}
 
 Image LoadImage(const char *fileName) {
     Image image = {};
@@ -121,24 +89,14 @@ Texture2D LoadTexture(const char *fileName) {
     return texture;
 }
 
-// Textures are kept in the frame's own pixel format so the renderer blits
-// them without converting each time.
 Texture2D LoadTextureFromImage(Image image) {
     Texture2D texture = {};
-    if (rl_core.renderer == nullptr || image.data == nullptr || image.width <= 0 ||
-        image.height <= 0 || image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
+    if (!rl_gfx_ready() || image.data == nullptr || image.width <= 0 || image.height <= 0 ||
+        image.format != PIXELFORMAT_UNCOMPRESSED_R8G8B8A8) {
         return texture;
     }
-    SDL_Texture *tex = SDL_CreateTexture(rl_core.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (tex == nullptr) return texture;
-    std::vector<Uint32> argb(static_cast<size_t>(image.width) * image.height);
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.data,
-                      image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-    SDL_UpdateTexture(tex, nullptr, argb.data(), image.width * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-    texture.id = _rl_texture_add(tex);
+    texture.id = rl_gfx_texture_create(image);
+    if (texture.id == 0) return texture;
     texture.width = image.width;
     texture.height = image.height;
     texture.mipmaps = 1;
@@ -146,13 +104,8 @@ Texture2D LoadTextureFromImage(Image image) {
     return texture;
 }
 
-void UnloadTexture(Texture2D texture) {
-    SDL_Texture *tex = rl_texture_get(texture.id);
-    if (tex == nullptr) return;
-    SDL_DestroyTexture(tex);
-    _rl_textures[texture.id - 1] = nullptr;
-}
+void UnloadTexture(Texture2D texture) { rl_gfx_texture_destroy(texture.id); }
 
 bool IsTextureValid(Texture2D texture) {
-    return rl_texture_get(texture.id) != nullptr && texture.width > 0 && texture.height > 0;
+    return rl_gfx_texture_exists(texture.id) && texture.width > 0 && texture.height > 0;
 }

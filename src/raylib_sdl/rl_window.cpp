@@ -2,7 +2,7 @@
 // logical size; a window of exactly that size is drawn into directly, any
 // other gets the frame rendered into a texture of that size and copied,
 // scaled with its aspect kept, into whatever size the window has.
-#include "rl_internal.h"
+#include "rl_sdl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -277,10 +277,4 @@ void EndDrawing(void) {
     rl_core.frame_count++;
     if (rl_core.frame_hook) rl_core.frame_hook(rl_core.frame_count, rl_core.frame_hook_user);
     rl_input_poll();
-}
-
-void ClearBackground(Color color) {
-    if (rl_core.renderer == nullptr || rl_core.skip_drawing) return;
-    SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderClear(rl_core.renderer);
 }
