@@ -24,42 +24,65 @@ static void _intro_draw(const Texture2D &logo, Vector2 text_pos, int curtain) {
     EndDrawing();
 }
 
-void intro_play() {
-    Texture2D logo = LoadTexture("assets/intro_logo.png");
-    if (logo.width != 183 || logo.height != 129) {
-        UnloadTexture(logo);
-        return;
+// The intro between its frames: the browser runs it one frame at a time.
+struct _Intro {
+    Texture2D logo;
+    Vector2 text_pos;
+    int curtain;
+    float curtain_time;
+    float hold_time;
+};
+static _Intro _intro = {};
+
+bool intro_begin() {
+    _intro = _Intro{};
+    _intro.logo = LoadTexture("assets/intro_logo.png");
+    if (_intro.logo.width != 183 || _intro.logo.height != 129) {
+        UnloadTexture(_intro.logo);
+        _intro.logo = Texture2D{};
+        return false;
     }
     Vector2 size = MeasureTextEx(font2, _INTRO_TEXT, 72, 0);
-    Vector2 text_pos = {static_cast<float>(GAME_WINDOW_WIDTH / 2 - static_cast<int>(size.x / 2)),
-                        108};
+    _intro.text_pos = {static_cast<float>(GAME_WINDOW_WIDTH / 2 - static_cast<int>(size.x / 2)),
+                       108};
+    _intro.curtain = _INTRO_CURTAIN_STEPS;
+    return true;
+}
 
-    int curtain = _INTRO_CURTAIN_STEPS;
-    float curtain_time = 0;
-    float hold_time = 0;
-    for (;;) {
-        if (curtain > 0) {
-            // Keys are not looked at while the curtain opens; at most one step
-            // a frame, so a slow frame cannot skip the reveal.
-            curtain_time += GetFrameTime();
-            if (curtain_time >= _INTRO_STEP_TIME) {
-                curtain_time = 0;
-                curtain--;
-            }
+bool intro_frame() {
+    if (_intro.curtain > 0) {
+        // Keys are not looked at while the curtain opens; at most one step
+        // a frame, so a slow frame cannot skip the reveal.
+        _intro.curtain_time += GetFrameTime();
+        if (_intro.curtain_time >= _INTRO_STEP_TIME) {
+            _intro.curtain_time = 0;
+            _intro.curtain--;
         }
-        if (curtain == 0) {
-            hold_time += GetFrameTime();
-            if (hold_time >= _INTRO_HOLD_TIME) break;
-            if (input_is_anything_pressed()) {
-                // The key that skipped the intro is still reported as pressed
-                // until the next input poll: one more frame of the finished
-                // picture takes it, so that Escape does not also ask the menu
-                // to quit.
-                _intro_draw(logo, text_pos, curtain);
-                break;
-            }
-        }
-        _intro_draw(logo, text_pos, curtain);
     }
-    UnloadTexture(logo);
+    if (_intro.curtain == 0) {
+        _intro.hold_time += GetFrameTime();
+        if (_intro.hold_time >= _INTRO_HOLD_TIME) return false;
+        if (input_is_anything_pressed()) {
+            // The key that skipped the intro is still reported as pressed
+            // until the next input poll: one more frame of the finished
+            // picture takes it, so that Escape does not also ask the menu
+            // to quit.
+            _intro_draw(_intro.logo, _intro.text_pos, _intro.curtain);
+            return false;
+        }
+    }
+    _intro_draw(_intro.logo, _intro.text_pos, _intro.curtain);
+    return true;
+}
+
+void intro_end() {
+    UnloadTexture(_intro.logo);
+    _intro.logo = Texture2D{};
+}
+
+void intro_play() {
+    if (!intro_begin()) return;
+    while (intro_frame()) {
+    }
+    intro_end();
 }
