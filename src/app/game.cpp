@@ -37,6 +37,14 @@ static const GameScreen *_game_screen(uint8_t status) {
     return &_game_screens[status];
 }
 
+// In the browser the page owns the loop, and no key arrives while a loop of
+// ours spins: the message is drawn once and stays up.
+#ifdef __EMSCRIPTEN__
+static constexpr bool _GAME_PAGE_OWNS_LOOP = true;
+#else
+static constexpr bool _GAME_PAGE_OWNS_LOOP = false;
+#endif
+
 void hcf() {
     // Without a window (no display to open it on) no key can ever arrive:
     // end at once instead of spinning unseen.
@@ -48,6 +56,7 @@ void hcf() {
                  "/assets folder?\n\nPress any key to close",
                  50, 50, 30, BLACK);
         EndDrawing();
+        if (_GAME_PAGE_OWNS_LOOP) return;
     }
 }
 

@@ -3,10 +3,13 @@
 // the search of an older one; only the newest level's verdict is shown.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "solve/solve.h"
+
+#include <vector>
 
 enum : std::uint8_t {
     LE_VERDICT_THINKING = 0,   // the newest level's search has not ended
@@ -33,6 +36,11 @@ bool LE_verdict_solve(const std::uint8_t *raw, std::size_t length, const SolveLi
 // to be answered, little enough memory beside the game (about 50 MB).
 inline constexpr std::uint64_t LE_VERDICT_MAX_STATES = 1000000;
 inline constexpr double LE_VERDICT_MAX_SECONDS = 20.0;
+
+// The verdict on one level by the given search: "still thinking" when the
+// search was called off through cancel.
+LE_Verdict LE_verdict_judge(const std::vector<std::uint8_t> &raw, LE_verdict_search_fn search,
+                            const std::atomic<bool> *cancel);
 
 // Starts the worker thread (it waits for a level); does nothing when it runs.
 void LE_verdict_start(LE_verdict_search_fn search = LE_verdict_solve);

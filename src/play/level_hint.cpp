@@ -1,11 +1,10 @@
 #include "play/level_hint.h"
+#include "play/level_hint_job.h"
 
-#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/level.h"
@@ -19,44 +18,6 @@ std::uint8_t L_hint_shown = HINT_NONE;
 std::uint64_t L_hint_max_states = L_HINT_MAX_STATES;
 double L_hint_max_seconds = L_HINT_MAX_SECONDS;
 L_HintSearch L_hint_search = solve_level_from_state;
-
-namespace {
-
-// A resting state and the hint for it.
-struct HintAnswer {
-    std::vector<std::uint8_t> state;
-    std::uint8_t answer;
-};
-
-// The hand-over record: the frame loop fills the inputs before the worker
-// starts; the worker writes `answer` and sets `answered`, then notes the
-// route and sets `done`. The frame loop reads `answer` only after it has seen
-// `answered`, and the route only after `done`, and may set `cancel` at any
-// time. Nothing else is shared.
-struct HintJob {
-    std::vector<std::uint8_t> raw;   // the level's raw data
-    std::vector<std::uint8_t> state; // the resting state searched from
-    SolveLimits limits;              // all but the cancel flag, which the worker points at
-    L_HintSearch search;
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> answered{false};
-    std::atomic<bool> done{false};
-    std::uint8_t answer = HINT_NONE; // for `state`; HINT_NONE when called off
-    // Every later resting state of the route found, with its next move: the
-    // rest of a shortest route is a shortest route from each of its states.
-    std::vector<HintAnswer> route;
-    std::thread thread;
-
-    // A job let go of calls its search off and waits for it: no worker
-    // outlives the record it writes to, even when a program ends with a
-    // search running.
-    ~HintJob() {
-        cancel.store(true);
-        if (thread.joinable()) thread.join();
-    }
-};
-
-} // namespace
 
 // Per level: answers by resting state, the state the hint is for, and
 // whether the level rested at the end of the last frame.
@@ -96,7 +57,7 @@ static void _L_hint_note_route(HintJob *job, const std::string &solution) {
     solve_play_end();
 }
 
-static void _L_hint_work(HintJob *job) {
+void L_hint_job_run(HintJob *job) {
     SolveLimits limits = job->limits;
     limits.cancel = &job->cancel;
     SolveResult result;
@@ -136,7 +97,7 @@ static void _L_hint_begin(void) {
     // One core for the search, the other for the frame loop.
     job->limits.threads = 1;
     job->search = L_hint_search;
-    job->thread = std::thread(_L_hint_work, job.get());
+    L_hint_job_launch(job.get());
     _L_hint_job = std::move(job);
     _L_hint_searches++;
 }
@@ -145,12 +106,14 @@ static void _L_hint_begin(void) {
 // the one asked about; once the worker is done, the answer and the route are
 // kept. A search called off leaves nothing.
 static void _L_hint_take_answer(void) {
-    if (_L_hint_job == nullptr || !_L_hint_job->answered.load(std::memory_order_acquire)) return;
+    if (_L_hint_job == nullptr) return;
+    L_hint_job_poll(_L_hint_job.get());
+    if (!_L_hint_job->answered.load(std::memory_order_acquire)) return;
     HintJob &job = *_L_hint_job;
     if (job.answer != HINT_NONE && L_hint_shown == HINT_THINKING && job.state == _L_hint_state)
         _L_hint_show(job.answer);
     if (!job.done.load(std::memory_order_acquire)) return;
-    job.thread.join();
+    L_hint_job_join(&job);
     for (const HintAnswer &a : job.route)
         _L_hint_cache[a.state] = a.answer;
     if (job.answer != HINT_NONE) _L_hint_cache[job.state] = job.answer;

@@ -70,3 +70,7 @@ void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, floa
 
 // A file was written: the browser's store is flushed after it.
 void rl_files_saved(const char *fileName);
+
+// A web address OpenURL may open: http or https, something after the scheme,
+// no spaces or control characters.
+bool rl_url_acceptable(const char *url);

@@ -23,26 +23,9 @@ void RLT_SetURLOpener(const char *program) {
     _rl_url_opener = (program && program[0]) ? program : "xdg-open";
 }
 
-static bool _rl_starts_with_nocase(const char *s, const char *prefix) {
-    return strncasecmp(s, prefix, std::strlen(prefix)) == 0;
-}
-
-// A web address: the scheme, something after it, and no control characters
-// or spaces that a desktop opener might split or misread.
-static bool _rl_url_acceptable(const char *url) {
-    size_t skip = _rl_starts_with_nocase(url, "https://")  ? 8
-                  : _rl_starts_with_nocase(url, "http://") ? 7
-                                                           : 0;
-    if (skip == 0 || url[skip] == '\0') return false;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(url); *p; p++) {
-        if (*p <= 0x20 || *p == 0x7f) return false;
-    }
-    return true;
-}
-
 void OpenURL(const char *url) {
     _rl_url_calls++;
-    if (url == nullptr || !_rl_url_acceptable(url)) {
+    if (url == nullptr || !rl_url_acceptable(url)) {
         SDL_Log("SYSTEM: refused to open \"%s\"", url ? url : "(null)");
         return;
     }
