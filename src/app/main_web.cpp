@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/intro.h"
+#include "rl_test.h"
 
 enum _WebPhase : unsigned char { _WEB_INTRO, _WEB_GAME, _WEB_OVER };
 
@@ -55,11 +56,17 @@ static void _web_tick(void) {
 
 extern "C" {
 
-// Runs n frames now; the page under test calls it with the loop stopped.
+// Runs frames now until n more have been drawn, and answers how many have
+// been drawn since the start: the page under test calls it with the loop
+// stopped. A pass that draws nothing (the intro ending) is not a frame, as
+// the desktop counts frames by what it presents.
 EMSCRIPTEN_KEEPALIVE int pv_web_step(int n) {
-    for (int i = 0; i < n && _web_phase != _WEB_OVER; i++)
+    const int target = RLT_GetFrameCount() + n;
+    for (int passes = 0; RLT_GetFrameCount() < target && _web_phase != _WEB_OVER &&
+                         passes < 2 * n + _WEB_MAX_UPDATES_A_CALL;
+         passes++)
         _web_frame();
-    return _web_frames;
+    return RLT_GetFrameCount();
 }
 
 EMSCRIPTEN_KEEPALIVE double pv_web_frame_ms(void) {

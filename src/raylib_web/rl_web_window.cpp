@@ -1,6 +1,7 @@
 // The window in the browser: the page's canvas, at the logical size; the page
 // scales it to the browser window with bars, as the desktop scales its frame.
 // The page, not the game, owns the loop: EndDrawing never waits.
+#include "rl_test.h"
 #include "rl_web.h"
 
 #include <emscripten.h>
@@ -82,3 +83,6 @@ void EndDrawing(void) {
     rl_web.frame_count++;
     rl_input_poll();
 }
+
+// Frames drawn since the window opened, as the desktop's test hook counts them.
+int RLT_GetFrameCount(void) { return rl_web.frame_count; }
