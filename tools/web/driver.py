@@ -2,7 +2,7 @@
 """Plays a frame script (tests/web/) on the web build in headless Chromium and
 saves the frames it names, as plumvault-frames does on the desktop.
 
-    driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM]
+    driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM] [--ready-timeout S]
     driver.py --describe SCRIPT
 
 URL serves the built site; the page is opened with the query `?test`, where
@@ -33,8 +33,9 @@ class DriverError(Exception):
 class Session:
     """The page under test and how many frames its game has run."""
 
-    def __init__(self, page, url, outdir):
+    def __init__(self, page, url, outdir, ready_timeout):
         self.page, self.url, self.outdir = page, url, outdir
+        self.ready_timeout = ready_timeout
         self.frames = 0
 
     def open(self, reload):
@@ -44,7 +45,7 @@ class Session:
             self.page.call("Page.reload", ignoreCache=False)
         else:
             self.page.call("Page.navigate", url=self.url)
-        self.page.wait_for("window.pvReady === true", READY_TIMEOUT, "the game to open")
+        self.page.wait_for("window.pvReady === true", self.ready_timeout, "the game to open")
         self.frames = 0
 
     def step_to(self, frame):
@@ -96,7 +97,7 @@ def run(args):
         page = browser.page()
         try:
             url = args.url + ("&" if "?" in args.url else "?") + "test"
-            session = Session(page, url, args.outdir)
+            session = Session(page, url, args.outdir, args.ready_timeout)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
             if args.page_shot:
                 shot = page.call("Page.captureScreenshot", format="png")
@@ -138,6 +139,8 @@ def main():
     parser.add_argument("outdir")
     parser.add_argument("--page-shot", help="a screenshot of the whole page, at the end")
     parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--ready-timeout", type=float, default=READY_TIMEOUT,
+                        help="seconds a page load may take")
     args = parser.parse_args()
     try:
         run(args)
