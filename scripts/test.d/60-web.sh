@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The web build against the desktop game: tests/web/first_level.txt is played
+# by the desktop game headless (tools/frames) and by the web build in headless
+# Chromium (tools/web/driver.py), and their shots must match within the
+# tolerance of tools/web/compare.py. Shots, diffs and a screenshot of the
+# whole page are left in build-web/webtest/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+started=$SECONDS
+script=tests/web/first_level.txt
+results=build-web/webtest
+tmp=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# The driver itself, on a stand-in page: no web build needed.
+/usr/bin/python3 tests/web/driver_test.py
+
+# The desktop's frames, in a scratch copy without anybody's saves.
+cmake --build build --target plumvault-frames >/dev/null
+mkdir -p "$tmp/game"
+cp -r data assets "$tmp/game/"
+rm -f "$tmp"/game/data/*.sav "$tmp"/game/data/*.bak "$tmp/game/data/config.conf"
+if ! (cd "$tmp/game" && "$root/build/tools/frames/plumvault-frames" "$root/$script" \
+  "$tmp/desktop") >"$tmp/desktop.log" 2>&1; then
+  tail -n 30 "$tmp/desktop.log"
+  exit 1
+fi
+desktop_done=$SECONDS
+
+scripts/web.sh --build-only build-web
+built=$SECONDS
+
+/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory build-web/site \
+  >"$tmp/server.log" 2>&1 &
+server=$!
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -n 1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "the web server did not start:"
+  cat "$tmp/server.log"
+  exit 1
+fi
+
+rm -rf "$results"
+mkdir -p "$results"
+cp -r "$tmp/desktop" "$results/desktop"
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$script" \
+  "$results/web" --page-shot "$results/page.png"
+status=0
+/usr/bin/python3 tools/web/compare.py "$results/desktop" "$results/web" \
+  --diff-dir "$results/diff" || status=$?
+echo "web test: $((SECONDS - started)) s, of which the web build $((built - desktop_done)) s" \
+  "(results in $results)"
+exit $status

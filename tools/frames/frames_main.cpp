@@ -1,0 +1,121 @@
+// plumvault-frames SCRIPT OUTDIR: plays a frame script on the real game,
+// headless and with a fixed frame time, in the current directory's data/ and
+// assets/, and saves the frames it names as OUTDIR/NAME.png. The web test
+// shoots the same script in a browser and compares the two sets.
+//
+// Every event is applied from the frame hook, so that the blocking intro is
+// driven exactly like the main loop. Each game between two reloads runs in a
+// child process of its own: a reloaded page starts the game from nothing, on
+// what the last one saved.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/game.h"
+#include "frames_script.h"
+#include "raylib.h"
+#include "rl_test.h"
+
+// The web build's frame time, which its test mode fixes too.
+static constexpr float FRAMES_FRAME_SECONDS = 1.0f / 60.0f;
+
+struct FramesRun {
+    const FrameSegment *segment;
+    std::string outdir;
+    std::size_t next = 0;
+    bool failed = false;
+};
+
+static void _frames_hook(int frame, void *user) {
+    FramesRun &run = *static_cast<FramesRun *>(user);
+    const std::vector<FrameEvent> &events = run.segment->events;
+    for (; run.next < events.size() && events[run.next].frame <= frame; run.next++) {
+        const FrameEvent &e = events[run.next];
+        if (e.kind == FRAME_SHOT) {
+            const std::string path = run.outdir + "/" + e.name + ".png";
+            if (!RLT_SaveScreenshotPNG(path.c_str())) {
+                std::fprintf(stderr, "plumvault-frames: cannot write %s\n", path.c_str());
+                run.failed = true;
+            }
+        } else {
+            RLT_PushKey(e.key, e.kind == FRAME_KEY_DOWN);
+        }
+    }
+    if (frame < run.segment->frames) return;
+    // The page is reloaded or closed here without the game's shutdown, and so
+    // this game ends: mid-intro too, where the frame loop's close flag is
+    // never looked at.
+    std::fflush(nullptr);
+    _exit(run.failed ? 1 : 0);
+}
+
+// Runs in the child: answers only when the game ended before the script did.
+static int _frames_play(const FrameSegment &segment, const std::string &outdir) {
+    RLT_SetHeadless(true);
+    RLT_SetFixedFrameTime(FRAMES_FRAME_SECONDS);
+    FramesRun run{&segment, outdir};
+    RLT_SetFrameHook(_frames_hook, &run);
+    game_main();
+    std::fprintf(stderr, "plumvault-frames: the game ended at frame %d, before frame %d\n",
+                 RLT_GetFrameCount(), segment.frames);
+    return 1;
+}
+
+static bool _frames_read(const char *path, std::string *text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return true;
+}
+
+int main(int argc, char **argv) {
+    const bool describe = argc == 3 && std::string(argv[1]) == "--describe";
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: plumvault-frames SCRIPT OUTDIR\n"
+                             "       plumvault-frames --describe SCRIPT\n");
+        return 2;
+    }
+    const char *script = describe ? argv[2] : argv[1];
+    std::string text, error;
+    if (!_frames_read(script, &text)) {
+        std::fprintf(stderr, "plumvault-frames: cannot read %s\n", script);
+        return 1;
+    }
+    FramePlan plan;
+    if (!FS_parse(text, &plan, &error)) {
+        std::fprintf(stderr, "plumvault-frames: %s: %s\n", script, error.c_str());
+        return 1;
+    }
+    if (describe) {
+        std::fputs(FS_describe(plan).c_str(), stdout);
+        return 0;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(argv[2], made);
+    if (made) {
+        std::fprintf(stderr, "plumvault-frames: cannot make %s: %s\n", argv[2],
+                     made.message().c_str());
+        return 1;
+    }
+    for (std::size_t i = 0; i < plan.segments.size(); i++) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child < 0) {
+            std::perror("plumvault-frames: fork");
+            return 1;
+        }
+        if (child == 0) _exit(_frames_play(plan.segments[i], argv[2]));
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "plumvault-frames: game %zu of %s failed\n", i, script);
+            return 1;
+        }
+    }
+    return 0;
+}

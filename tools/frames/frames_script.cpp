@@ -1,0 +1,172 @@
+#include "frames_script.h"
+
+#include <set>
+#include <sstream>
+
+#include "raylib.h"
+
+// Longer runs are a typo, not a test: the web side steps them synchronously.
+static constexpr long FS_MAX_SEGMENT_FRAMES = 1000000;
+static constexpr std::size_t FS_MAX_SHOT_NAME = 64;
+
+struct FsKeyName {
+    const char *name;
+    int key;
+};
+
+// Named keys; letters, digits and F1..F12 are worked out below.
+static constexpr FsKeyName FS_NAMED_KEYS[] = {
+    {"Enter", KEY_ENTER},         {"Escape", KEY_ESCAPE}, {"Space", KEY_SPACE}, {"Tab", KEY_TAB},
+    {"Backspace", KEY_BACKSPACE}, {"Left", KEY_LEFT},     {"Right", KEY_RIGHT}, {"Up", KEY_UP},
+    {"Down", KEY_DOWN},
+};
+static constexpr int FS_FUNCTION_KEYS = 12;
+
+int FS_key_code(const std::string &name) {
+    for (const FsKeyName &k : FS_NAMED_KEYS)
+        if (name == k.name) return k.key;
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return KEY_A + (name[0] - 'A');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return KEY_ZERO + (name[0] - '0');
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' &&
+        name.find_first_not_of("0123456789", 1) == name.npos && name[1] != '0') {
+        const int n = std::stoi(name.substr(1));
+        if (n >= 1 && n <= FS_FUNCTION_KEYS) return KEY_F1 + (n - 1);
+    }
+    return 0;
+}
+
+static bool _fs_shot_name_ok(const std::string &name) {
+    if (name.empty() || name.size() > FS_MAX_SHOT_NAME) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The state of the parse: what the segment being read holds so far.
+struct FsParse {
+    FramePlan plan;
+    FrameSegment segment;
+    std::set<std::string> held;
+    std::set<std::string> shots;
+    int pending_keys = 0; // keys written since the segment's last `step`
+};
+
+static bool _fs_close_segment(FsParse *p, std::string *why) {
+    if (p->segment.frames == 0) {
+        *why = "a game between reloads must run at least one frame";
+        return false;
+    }
+    if (p->pending_keys > 0) {
+        *why = "a key has no step after it to reach the game";
+        return false;
+    }
+    p->plan.segments.push_back(std::move(p->segment));
+    p->segment = FrameSegment{};
+    p->held.clear();
+    return true;
+}
+
+static bool _fs_line(FsParse *p, const std::vector<std::string> &words, std::string *why) {
+    const std::string &command = words[0];
+    const std::size_t want = command == "reload" ? 1 : 2;
+    if (command != "reload" && command != "step" && command != "down" && command != "up" &&
+        command != "shot") {
+        *why = "unknown command '" + command + "'";
+        return false;
+    }
+    if (words.size() != want) {
+        *why = "'" + command + "' takes " + (want == 1 ? "nothing" : "one word") + " after it";
+        return false;
+    }
+    if (command == "reload") return _fs_close_segment(p, why);
+    const std::string &arg = words[1];
+    if (command == "step") {
+        if (arg.size() > 7 || arg.find_first_not_of("0123456789") != arg.npos || arg[0] == '0') {
+            *why = "'step' needs a whole number of frames from 1";
+            return false;
+        }
+        const long frames = std::stol(arg) + p->segment.frames;
+        if (frames > FS_MAX_SEGMENT_FRAMES) {
+            *why = "more than " + std::to_string(FS_MAX_SEGMENT_FRAMES) + " frames in one game";
+            return false;
+        }
+        p->segment.frames = static_cast<int>(frames);
+        p->pending_keys = 0;
+        return true;
+    }
+    if (command == "shot") {
+        if (!_fs_shot_name_ok(arg)) {
+            *why = "a shot's name is 1 to 64 letters, digits, '_' or '-'";
+            return false;
+        }
+        if (p->segment.frames == 0) {
+            *why = "no frame has been drawn yet to shoot";
+            return false;
+        }
+        if (!p->shots.insert(arg).second) {
+            *why = "the shot '" + arg + "' is taken twice";
+            return false;
+        }
+        p->segment.events.push_back({p->segment.frames, FRAME_SHOT, arg, 0});
+        return true;
+    }
+    const int key = FS_key_code(arg);
+    if (key == 0) {
+        *why = "unknown key '" + arg + "'";
+        return false;
+    }
+    const bool down = command == "down";
+    if (down == (p->held.count(arg) != 0)) {
+        *why = arg + (down ? " is already down" : " is not down");
+        return false;
+    }
+    if (down)
+        p->held.insert(arg);
+    else
+        p->held.erase(arg);
+    p->segment.events.push_back(
+        {p->segment.frames + 1, down ? FRAME_KEY_DOWN : FRAME_KEY_UP, arg, key});
+    p->pending_keys++;
+    return true;
+}
+
+bool FS_parse(const std::string &text, FramePlan *plan, std::string *error) {
+    FsParse p;
+    std::istringstream in(text);
+    int number = 0;
+    std::string why;
+    for (std::string line; std::getline(in, line);) {
+        number++;
+        line = line.substr(0, line.find('#'));
+        std::istringstream words_in(line);
+        std::vector<std::string> words;
+        for (std::string w; words_in >> w;)
+            words.push_back(w);
+        if (words.empty()) continue;
+        if (!_fs_line(&p, words, &why)) {
+            *error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        }
+    }
+    if (!_fs_close_segment(&p, &why)) {
+        *error = "at the end: " + why;
+        return false;
+    }
+    *plan = std::move(p.plan);
+    return true;
+}
+
+std::string FS_describe(const FramePlan &plan) {
+    static constexpr const char *KINDS[] = {"down", "up", "shot"};
+    std::string out;
+    for (std::size_t i = 0; i < plan.segments.size(); i++) {
+        const FrameSegment &s = plan.segments[i];
+        out += "game " + std::to_string(i) + " frames " + std::to_string(s.frames) + "\n";
+        for (const FrameEvent &e : s.events)
+            out += std::to_string(e.frame) + " " + KINDS[e.kind] + " " + e.name + "\n";
+    }
+    return out;
+}

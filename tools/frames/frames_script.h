@@ -1,0 +1,37 @@
+// A frame script: frames to run, keys to press and release between them, and
+// frames to keep as pictures. The web test's browser driver reads the same
+// files (tools/web/frame_script.py), so both sides must agree on every rule.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum FrameEventKind { FRAME_KEY_DOWN, FRAME_KEY_UP, FRAME_SHOT };
+
+// Frames count from 1, the first frame the game presents. A key written after
+// `step`s totalling N frames reaches the game at the input poll that ends
+// frame N + 1; a shot written there keeps frame N.
+struct FrameEvent {
+    int frame;
+    FrameEventKind kind;
+    std::string name; // the script's key name, or the shot's file name
+    int key;          // the key's code for the game's input queries
+};
+
+// The frames between two page loads: a `reload` starts a fresh game on the
+// same saved data, with the frame count back at 0.
+struct FrameSegment {
+    std::vector<FrameEvent> events;
+    int frames = 0;
+};
+
+struct FramePlan {
+    std::vector<FrameSegment> segments;
+};
+
+// false with a message naming the line when the script breaks a rule.
+bool FS_parse(const std::string &text, FramePlan *plan, std::string *error);
+// The plan in the form both sides print, line by line, to prove they agree.
+std::string FS_describe(const FramePlan &plan);
+// The game's key code for a script's key name; 0 for an unknown name.
+int FS_key_code(const std::string &name);

@@ -1,0 +1,110 @@
+#!/usr/bin/python3
+"""Compares the desktop game's shots with the web build's, name by name.
+
+    compare.py EXPECTED_DIR ACTUAL_DIR [--diff-dir DIR]
+
+A pixel differs when any channel is more than CHANNEL_TOLERANCE levels away.
+WebGL blends in floating point and the desktop's software renderer in
+integers, so a pixel under a few layers of alpha may round a level or two
+apart on each: 8 levels absorbs that and still sees any change of colour a
+player could. A shot fails when more than MAX_SHARE of its pixels differ
+(sprites scaled on the GPU may sample the neighbouring texel along an edge:
+thin lines, spread over the picture), or when more than MAX_BLOCK_SHARE of
+any BLOCK x BLOCK square does: one wrong digit of a counter changes only
+about 500 pixels, far below any share of the whole frame worth allowing,
+but it fills the squares it sits in. A failing shot leaves
+DIFF_DIR/NAME.diff.png: the web frame in grey, differing pixels in magenta.
+"""
+
+import argparse
+import os
+import sys
+
+import numpy as np
+from PIL import Image
+
+CHANNEL_TOLERANCE = 8
+MAX_SHARE = 0.005
+BLOCK = 32
+MAX_BLOCK_SHARE = 0.10
+DIFF_COLOUR = (255, 0, 255)
+
+
+def load(path):
+    return np.asarray(Image.open(path).convert("RGB"), dtype=np.int16)
+
+
+def differing(expected, actual, tolerance):
+    return np.abs(expected - actual).max(axis=2) > tolerance
+
+
+def worst_block(mask, block):
+    """The share of differing pixels in the worst block, and its corner."""
+    h, w = mask.shape
+    padded = np.zeros(((h + block - 1) // block * block, (w + block - 1) // block * block), bool)
+    padded[:h, :w] = mask
+    counts = padded.reshape(padded.shape[0] // block, block, -1, block).sum(axis=(1, 3))
+    y, x = np.unravel_index(np.argmax(counts), counts.shape)
+    return counts[y, x] / (block * block), (int(x) * block, int(y) * block)
+
+
+def verdict(expected, actual, tolerance=CHANNEL_TOLERANCE, max_share=MAX_SHARE, block=BLOCK,
+            max_block_share=MAX_BLOCK_SHARE):
+    """None when the pictures match, else why not; and the mask of differing pixels."""
+    if expected.shape != actual.shape:
+        return (f"size {actual.shape[1]}x{actual.shape[0]}, expected "
+                f"{expected.shape[1]}x{expected.shape[0]}"), None
+    mask = differing(expected, actual, tolerance)
+    share = mask.mean()
+    block_share, corner = worst_block(mask, block)
+    if share > max_share:
+        return f"{share:.3%} of the pixels differ (at most {max_share:.3%})", mask
+    if block_share > max_block_share:
+        return (f"{block_share:.1%} of the {block}x{block} square at {corner} differs "
+                f"(at most {max_block_share:.0%})"), mask
+    return None, mask
+
+
+def save_diff(actual, mask, path):
+    grey = actual.mean(axis=2, keepdims=True).repeat(3, axis=2) * 0.5
+    grey[mask] = DIFF_COLOUR
+    Image.fromarray(grey.astype(np.uint8)).save(path)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("expected_dir")
+    parser.add_argument("actual_dir")
+    parser.add_argument("--diff-dir", help="where failing shots' diff images go")
+    args = parser.parse_args()
+    names = sorted({f[:-4] for d in (args.expected_dir, args.actual_dir) for f in os.listdir(d)
+                    if f.endswith(".png")})
+    if not names:
+        print("compare: no shots to compare", file=sys.stderr)
+        return 1
+    failed = 0
+    for name in names:
+        paths = [os.path.join(d, name + ".png") for d in (args.expected_dir, args.actual_dir)]
+        missing = [p for p in paths if not os.path.exists(p)]
+        if missing:
+            print(f"FAIL {name}: missing {', '.join(missing)}")
+            failed += 1
+            continue
+        expected, actual = load(paths[0]), load(paths[1])
+        why, mask = verdict(expected, actual)
+        if why is None:
+            print(f"ok   {name}: {mask.mean():.3%} of the pixels differ")
+            continue
+        failed += 1
+        print(f"FAIL {name}: {why}")
+        if args.diff_dir and mask is not None:
+            os.makedirs(args.diff_dir, exist_ok=True)
+            diff = os.path.join(args.diff_dir, name + ".diff.png")
+            save_diff(actual, mask, diff)
+            print(f"     diff: {diff}")
+    print(f"compare: {len(names) - failed} of {len(names)} shots match")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,121 @@
+"""Frame scripts (tests/web/*.txt), read the way the desktop tool reads them
+(tools/frames/frames_script.cpp): frames count from 1, a key written after
+`step`s totalling N frames reaches the game at the input poll that ends frame
+N + 1, and a shot written there keeps frame N. `--describe` of both programs
+prints the same text for the same script; the web test checks that it does."""
+
+import re
+import string
+
+MAX_SEGMENT_FRAMES = 1000000
+SHOT_NAME = re.compile(r"[A-Za-z0-9_-]{1,64}")
+
+# A script's key name -> the DOM's (key, code, keyCode), as a US keyboard
+# without modifiers sends them.
+NAMED_KEYS = {
+    "Enter": ("Enter", "Enter", 13),
+    "Escape": ("Escape", "Escape", 27),
+    "Space": (" ", "Space", 32),
+    "Tab": ("Tab", "Tab", 9),
+    "Backspace": ("Backspace", "Backspace", 8),
+    "Left": ("ArrowLeft", "ArrowLeft", 37),
+    "Right": ("ArrowRight", "ArrowRight", 39),
+    "Up": ("ArrowUp", "ArrowUp", 38),
+    "Down": ("ArrowDown", "ArrowDown", 40),
+}
+FUNCTION_KEY_CODE_1 = 112
+
+
+def dom_key(name):
+    """The DOM's (key, code, keyCode) for a script's key name, or None."""
+    if name in NAMED_KEYS:
+        return NAMED_KEYS[name]
+    if len(name) == 1 and name in string.ascii_uppercase:
+        return (name.lower(), "Key" + name, ord(name))
+    if len(name) == 1 and name in string.digits:
+        return (name, "Digit" + name, ord(name))
+    if re.fullmatch(r"F[1-9][0-9]?", name) and 1 <= int(name[1:]) <= 12:
+        return (name, name, FUNCTION_KEY_CODE_1 + int(name[1:]) - 1)
+    return None
+
+
+class ScriptError(Exception):
+    pass
+
+
+class Segment:
+    """The frames of one page load: events are (frame, kind, name)."""
+
+    def __init__(self):
+        self.events = []
+        self.frames = 0
+
+
+def _close(plan, segment, pending_keys):
+    if segment.frames == 0:
+        raise ValueError("a game between reloads must run at least one frame")
+    if pending_keys:
+        raise ValueError("a key has no step after it to reach the game")
+    plan.append(segment)
+
+
+def parse(text):
+    """The script's games, in order; ScriptError names the faulty line."""
+    plan, segment, held, shots, pending = [], Segment(), set(), set(), 0
+    for number, line in enumerate(text.split("\n"), 1):
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        try:
+            command, args = words[0], words[1:]
+            if command not in ("reload", "step", "down", "up", "shot"):
+                raise ValueError(f"unknown command '{command}'")
+            want = 0 if command == "reload" else 1
+            if len(args) != want:
+                raise ValueError(f"'{command}' takes {'nothing' if want == 0 else 'one word'} "
+                                 "after it")
+            if command == "reload":
+                _close(plan, segment, pending)
+                segment, held, pending = Segment(), set(), 0
+                continue
+            arg = args[0]
+            if command == "step":
+                if not re.fullmatch(r"[1-9][0-9]{0,6}", arg):
+                    raise ValueError("'step' needs a whole number of frames from 1")
+                if segment.frames + int(arg) > MAX_SEGMENT_FRAMES:
+                    raise ValueError(f"more than {MAX_SEGMENT_FRAMES} frames in one game")
+                segment.frames += int(arg)
+                pending = 0
+            elif command == "shot":
+                if not SHOT_NAME.fullmatch(arg):
+                    raise ValueError("a shot's name is 1 to 64 letters, digits, '_' or '-'")
+                if segment.frames == 0:
+                    raise ValueError("no frame has been drawn yet to shoot")
+                if arg in shots:
+                    raise ValueError(f"the shot '{arg}' is taken twice")
+                shots.add(arg)
+                segment.events.append((segment.frames, "shot", arg))
+            else:
+                if dom_key(arg) is None:
+                    raise ValueError(f"unknown key '{arg}'")
+                down = command == "down"
+                if down == (arg in held):
+                    raise ValueError(arg + (" is already down" if down else " is not down"))
+                (held.add if down else held.discard)(arg)
+                segment.events.append((segment.frames + 1, command, arg))
+                pending += 1
+        except ValueError as e:
+            raise ScriptError(f"line {number}: {e}") from None
+    try:
+        _close(plan, segment, pending)
+    except ValueError as e:
+        raise ScriptError(f"at the end: {e}") from None
+    return plan
+
+
+def describe(plan):
+    out = []
+    for i, segment in enumerate(plan):
+        out.append(f"game {i} frames {segment.frames}")
+        out.extend(f"{frame} {kind} {name}" for frame, kind, name in segment.events)
+    return "".join(line + "\n" for line in out)
