@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core desktop-file-utils
-  python3 python3-pil python3-numpy python3-fonttools lame chromium
+  python3 python3-pil python3-numpy python3-fonttools lame chromium emscripten
   dpkg-dev file lintian appstream man-db
 )
 

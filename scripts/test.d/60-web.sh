@@ -36,12 +36,11 @@ desktop_done=$SECONDS
 scripts/web.sh --build-only build-web
 built=$SECONDS
 
-/usr/bin/python3 -u -m http.server 0 --bind 127.0.0.1 --directory build-web/site \
-  >"$tmp/server.log" 2>&1 &
+/usr/bin/python3 -u tools/web/serve.py build-web/site 0 >"$tmp/server.log" 2>&1 &
 server=$!
 port=""
 for _ in $(seq 100); do
-  port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log" | head -n 1)
+  port=$(sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$tmp/server.log" | head -n 1)
   [ -n "$port" ] && break
   sleep 0.1
 done
