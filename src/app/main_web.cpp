@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/intro.h"
+#include "play/level_hint.h"
 #include "rl_test.h"
 
 enum _WebPhase : unsigned char { _WEB_INTRO, _WEB_GAME, _WEB_OVER };
@@ -72,6 +73,10 @@ EMSCRIPTEN_KEEPALIVE int pv_web_step(int n) {
     RLT_SetDrawingSkipped(false);
     return RLT_GetFrameCount();
 }
+
+// A hint's search is still out in its worker: its answer comes between
+// frames, when the browser hands the worker's message over.
+EMSCRIPTEN_KEEPALIVE int pv_web_searching(void) { return L_hint_busy() ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE double pv_web_frame_ms(void) {
     return _web_frames > 0 ? _web_busy_ms / _web_frames : 0;
