@@ -11,6 +11,8 @@
 constexpr int LEVEL_ROWS = 15;
 constexpr int LEVEL_COLS = 20;
 constexpr int LEVEL_CELL_SIZE = 48;
+// The same, for drawing in floating-point pixels.
+constexpr float LEVEL_CELL_SIZE_F = static_cast<float>(LEVEL_CELL_SIZE);
 constexpr int LEVEL_ORIGIN = 48;
 
 // The keycard, its reader and the exit sit at (row 15, col 20) when not placed.

@@ -8,8 +8,7 @@
 float L_anim_hint_count;
 std::uint8_t L_anim_hint_current_frame;
 
-static constexpr float CELL = static_cast<float>(LEVEL_CELL_SIZE);
-static constexpr float GRID_CENTRE_X = LEVEL_ORIGIN + LEVEL_COLS * CELL / 2.0f;
+static constexpr float GRID_CENTRE_X = LEVEL_ORIGIN + LEVEL_COLS * LEVEL_CELL_SIZE_F / 2.0f;
 
 Rectangle L_hint_message_rect(int player_row) {
     const float y =
@@ -19,7 +18,8 @@ Rectangle L_hint_message_rect(int player_row) {
 }
 
 Vector2 L_hint_mark_position(Vector2 player, std::int8_t gravity) {
-    return Vector2{player.x, gravity == -1 ? player.y + CELL : player.y - CELL};
+    return Vector2{player.x,
+                   gravity == -1 ? player.y + LEVEL_CELL_SIZE_F : player.y - LEVEL_CELL_SIZE_F};
 }
 
 static const Solid *_L_hint_player(void) {
@@ -30,8 +30,9 @@ static const Solid *_L_hint_player(void) {
 
 static void _L_draw_hint_mark(int cell, Vector2 at) {
     if (UX_marks_frames[cell] == nullptr) return;
-    DrawTexturePro(UX_marks_texture, *UX_marks_frames[cell], Rectangle{at.x, at.y, CELL, CELL},
-                   Vector2{0.0f, 0.0f}, 0.0f, WHITE);
+    DrawTexturePro(UX_marks_texture, *UX_marks_frames[cell],
+                   Rectangle{at.x, at.y, LEVEL_CELL_SIZE_F, LEVEL_CELL_SIZE_F}, Vector2{0.0f, 0.0f},
+                   0.0f, WHITE);
 }
 
 static void _L_draw_hint_message(const char *text, int player_row) {

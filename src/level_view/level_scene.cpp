@@ -25,8 +25,8 @@ float L_anim_keycard_current_offset;
 float L_anim_keycard_reader_on_count;
 std::uint8_t L_anim_keycard_reader_on_current_frame;
 
-static constexpr float CELL = static_cast<float>(LEVEL_CELL_SIZE);
-static constexpr float SPRITE_DRAWN = CELL; // a 16-pixel sprite drawn three times its size
+static constexpr float SPRITE_DRAWN =
+    LEVEL_CELL_SIZE_F; // a 16-pixel sprite drawn three times its size
 // The lowest row's y: a thing below it would stand in the margin under the grid.
 static constexpr float LAST_ROW_Y =
     static_cast<float>((LEVEL_ROWS - 1) * LEVEL_CELL_SIZE + LEVEL_ORIGIN);
@@ -159,7 +159,7 @@ static void _L_draw_exit(void) {
     if (!_L_placed(l->exit)) return;
     const bool animated = _L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT);
     const Vector2 at = l->exit;
-    const Vector2 top{at.x, at.y - CELL};
+    const Vector2 top{at.x, at.y - LEVEL_CELL_SIZE_F};
     if (!goal_activated) {
         _L_sprite(animated ? L_frame_exit_opening[_L_from_end()] : L_frame_exit_off, at);
         if (top.y >= 0.0f)
@@ -189,13 +189,14 @@ static void _L_draw_gravity_switches(void) {
             _L_sprite(gravity_dir == 1 ? L_frame_gswitch_up_on[L_anim_gswitch_on_current_frame]
                                        : L_frame_gswitch_up_off,
                       at);
-            if (at.y - CELL >= 0.0f) _L_sprite(L_frame_gswitch_up_other, {at.x, at.y - CELL});
+            if (at.y - LEVEL_CELL_SIZE_F >= 0.0f)
+                _L_sprite(L_frame_gswitch_up_other, {at.x, at.y - LEVEL_CELL_SIZE_F});
         } else {
             _L_sprite(gravity_dir == -1 ? L_frame_gswitch_down_on[L_anim_gswitch_on_current_frame]
                                         : L_frame_gswitch_down_off,
                       at);
-            if (at.y + CELL <= LAST_ROW_Y)
-                _L_sprite(L_frame_gswitch_down_other, {at.x, at.y + CELL});
+            if (at.y + LEVEL_CELL_SIZE_F <= LAST_ROW_Y)
+                _L_sprite(L_frame_gswitch_down_other, {at.x, at.y + LEVEL_CELL_SIZE_F});
         }
     }
 }
@@ -236,12 +237,13 @@ static void _L_draw_switch_plates(void) {
         const SwitchPlate &p = l->switch_plates[i];
         const Vector2 at = p.position;
         if (p.dir == 1) {
-            if (at.y + CELL <= LAST_ROW_Y)
-                _L_sprite(L_frame_switch_plate_mount, {at.x, at.y + CELL});
+            if (at.y + LEVEL_CELL_SIZE_F <= LAST_ROW_Y)
+                _L_sprite(L_frame_switch_plate_mount, {at.x, at.y + LEVEL_CELL_SIZE_F});
             _L_sprite(plate, at);
         } else {
-            if (at.y - CELL >= 0.0f)
-                _L_sprite_flipped(L_frame_switch_plate_mount, {at.x, at.y - CELL}, false, true);
+            if (at.y - LEVEL_CELL_SIZE_F >= 0.0f)
+                _L_sprite_flipped(L_frame_switch_plate_mount, {at.x, at.y - LEVEL_CELL_SIZE_F},
+                                  false, true);
             _L_sprite_flipped(plate, at, false, true);
         }
     }

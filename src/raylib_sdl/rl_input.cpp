@@ -29,7 +29,7 @@ struct RlQueue {
 
 static RlEdges _rl_keys[RL_MAX_KEYS];
 static RlEdges _rl_mouse[RL_MAX_MOUSE];
-static RlEdges _rl_pad[RL_MAX_PAD_BUTTONS];
+static RlEdges _rl_pad_buttons[RL_MAX_PAD_BUTTONS];
 static float _rl_pad_axes[RL_MAX_PAD_AXES];
 static bool _rl_pad_connected;
 static int _rl_pad_last_pressed;
@@ -77,7 +77,7 @@ static void _rl_clear_edges(RlEdges *edges, int count) {
 void rl_input_begin_frame(void) {
     _rl_clear_edges(_rl_keys, RL_MAX_KEYS);
     _rl_clear_edges(_rl_mouse, RL_MAX_MOUSE);
-    _rl_clear_edges(_rl_pad, RL_MAX_PAD_BUTTONS);
+    _rl_clear_edges(_rl_pad_buttons, RL_MAX_PAD_BUTTONS);
     _rl_key_queue = RlQueue{};
     _rl_char_queue = RlQueue{};
     _rl_pad_last_pressed = 0;
@@ -104,7 +104,7 @@ void rl_input_mouse_button(int button, bool down) {
 void rl_input_pad_connected(bool connected) {
     if (!connected) {
         for (int b = 0; b < RL_MAX_PAD_BUTTONS; b++) {
-            if (_rl_pad[b].down) _rl_edge(_rl_pad[b], false);
+            if (_rl_pad_buttons[b].down) _rl_edge(_rl_pad_buttons[b], false);
         }
         for (float &a : _rl_pad_axes)
             a = 0;
@@ -115,8 +115,8 @@ void rl_input_pad_connected(bool connected) {
 // Nothing registers while no gamepad is there.
 void rl_input_pad_button(int button, bool down) {
     if (!_rl_pad_connected || button <= 0 || button >= RL_MAX_PAD_BUTTONS) return;
-    bool was_down = _rl_pad[button].down;
-    _rl_edge(_rl_pad[button], down);
+    bool was_down = _rl_pad_buttons[button].down;
+    _rl_edge(_rl_pad_buttons[button], down);
     if (down && !was_down) _rl_pad_last_pressed = button;
 }
 
@@ -129,7 +129,7 @@ void rl_input_pad_axis(int axis, float value) {
         int button = axis == GAMEPAD_AXIS_LEFT_TRIGGER ? GAMEPAD_BUTTON_LEFT_TRIGGER_2
                                                        : GAMEPAD_BUTTON_RIGHT_TRIGGER_2;
         bool down = value > 0.1f;
-        if (down != _rl_pad[button].down) rl_input_pad_button(button, down);
+        if (down != _rl_pad_buttons[button].down) rl_input_pad_button(button, down);
     }
 }
 
@@ -149,7 +149,7 @@ static const RlEdges *_rl_pad_button(int gamepad, int button) {
     if (!IsGamepadAvailable(gamepad) || button <= 0 || button >= RL_MAX_PAD_BUTTONS) {
         return nullptr;
     }
-    return &_rl_pad[button];
+    return &_rl_pad_buttons[button];
 }
 
 bool IsGamepadButtonPressed(int gamepad, int button) {
@@ -189,7 +189,7 @@ bool IsMouseButtonReleased(int button) {
 void rl_input_reset(void) {
     std::memset(_rl_keys, 0, sizeof _rl_keys);
     std::memset(_rl_mouse, 0, sizeof _rl_mouse);
-    std::memset(_rl_pad, 0, sizeof _rl_pad);
+    std::memset(_rl_pad_buttons, 0, sizeof _rl_pad_buttons);
     for (float &a : _rl_pad_axes)
         a = 0;
     _rl_pad_connected = false;
