@@ -38,6 +38,8 @@ add_library(pvcore STATIC ${PV_CORE_SOURCES})
 target_include_directories(pvcore PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated
                                          ${PV_GENERATED_DIR})
 target_link_libraries(pvcore PUBLIC rlweb)
+# Compiled in batches of files: a release build made from scratch each time.
+set_target_properties(rlweb pvcore PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 
 add_executable(plumvault ${PROJECT_SOURCE_DIR}/src/app/main_web.cpp)
 target_link_libraries(plumvault PRIVATE pvcore)

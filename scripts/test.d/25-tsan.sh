@@ -6,7 +6,7 @@
 # fifth quicker, and the searches of these tests are small.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPV_WERROR=ON -DPV_TSAN=ON \
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DPV_WERROR=ON -DPV_TSAN=ON -DPV_UNITY=ON \
   -DPV_BENCH=OFF >/dev/null
 cmake --build build-tsan -j"$(nproc)" --target test_tsan
 TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/test_tsan

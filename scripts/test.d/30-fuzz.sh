@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 seconds=${PV_FUZZ_SECONDS:-8}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPV_FUZZ=ON -DPV_SANITIZE=ON -DPV_TESTS=OFF -DPV_BENCH=OFF \
+  -DPV_FUZZ=ON -DPV_SANITIZE=ON -DPV_TESTS=OFF -DPV_BENCH=OFF -DPV_UNITY=ON \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 
 targets=(level levelpack savegame level_text play pack_edit pack_accept savegame_match)

@@ -59,15 +59,16 @@ extern "C" {
 
 // Runs frames now until n more have been presented, and answers how many
 // have been since the start: the page under test calls it with the loop
-// stopped, and reads back the last frame, the only one it draws. A pass that
+// stopped, and reads back the last frame, the only one it draws unless
+// draw_all asks for every one (to time frames). A pass that
 // presents nothing (the intro ending) is not a frame, as the desktop counts
 // frames by what it presents.
-EMSCRIPTEN_KEEPALIVE int pv_web_step(int n) {
+EMSCRIPTEN_KEEPALIVE int pv_web_step(int n, int draw_all) {
     const int target = RLT_GetFrameCount() + n;
     for (int passes = 0; RLT_GetFrameCount() < target && _web_phase != _WEB_OVER &&
                          passes < 2 * n + _WEB_MAX_UPDATES_A_CALL;
          passes++) {
-        RLT_SetDrawingSkipped(RLT_GetFrameCount() + 1 < target);
+        RLT_SetDrawingSkipped(!draw_all && RLT_GetFrameCount() + 1 < target);
         _web_frame();
     }
     RLT_SetDrawingSkipped(false);
