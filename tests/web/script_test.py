@@ -29,6 +29,10 @@ GOOD = {
         "down Up\ndown Down\ndown A\ndown Z\ndown 0\ndown 9\ndown F1\ndown F12\nstep 1\n",
     "a key may stay down over a reload":
         "down A\nstep 1\nreload\ndown A\nstep 1\n",
+    "a settle waits after the frames stepped, without one of its own":
+        "down E\nstep 1\nup E\nstep 2\nsettle\nstep 1\nshot a\n",
+    "settles in a row, last in a game and after a reload":
+        "step 1\nsettle\nsettle\nreload\nstep 1\nsettle\n",
     "blank lines, comments, spaces and CRLF":
         "\n# intro\r\n  step\t7  \r\n\nshot x_y-9\n",
 }
@@ -57,6 +61,10 @@ BAD = [
     ("two reloads in a row", "step 1\nreload\nreload\nstep 1\n", 3),
     ("a reload last", "step 1\nreload\n", 0),
     ("a key after the last step", "step 1\ndown A\n", 0),
+    ("a settle before any frame", "settle\nstep 1\n", 1),
+    ("a settle after a reload before any frame", "step 1\nreload\nsettle\nstep 1\n", 3),
+    ("a settle with an argument", "step 1\nsettle 5\nstep 1\n", 2),
+    ("a key before a settle", "step 1\ndown E\nsettle\nstep 1\n", 3),
     ("a key before a reload", "step 1\ndown A\nreload\nstep 1\n", 3),
     ("nothing at all", "# only a comment\n", 0),
 ]
@@ -102,6 +110,8 @@ class ScriptTest(unittest.TestCase):
                                      "4 up Right\n6 shot c\n")
         desktop, _ = both(GOOD["a reload starts counting again"])
         self.assertEqual(desktop[1], "game 0 frames 5\n5 shot a\ngame 1 frames 1\n1 shot b\n")
+        desktop, _ = both(GOOD["a settle waits after the frames stepped, without one of its own"])
+        self.assertEqual(desktop[1], "game 0 frames 4\n1 down E\n2 up E\n3 settle\n4 shot a\n")
 
     def test_bad_scripts_are_refused_at_the_same_line(self):
         for name, text, line in BAD:

@@ -10,18 +10,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/game.h"
 #include "frames_script.h"
+#include "play/level_hint.h"
 #include "raylib.h"
 #include "rl_test.h"
 
 // The web build's frame time, which its test mode fixes too.
 static constexpr float FRAMES_FRAME_SECONDS = 1.0f / 60.0f;
+// A hint's search on a shipped level takes a few seconds at the most; the
+// browser's driver waits as long for its worker.
+static constexpr auto FRAMES_SETTLE_TIMEOUT = std::chrono::seconds(20);
+static constexpr auto FRAMES_SETTLE_POLL = std::chrono::milliseconds(5);
 
 struct FramesRun {
     const FrameSegment *segment;
@@ -29,6 +36,21 @@ struct FramesRun {
     std::size_t next = 0;
     bool failed = false;
 };
+
+// Between two frames, as the browser's event loop hands a worker's answer
+// over: the frame after this one takes what the search found.
+static bool _frames_settle(int frame) {
+    const auto deadline = std::chrono::steady_clock::now() + FRAMES_SETTLE_TIMEOUT;
+    while (L_hint_busy()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::fprintf(stderr, "plumvault-frames: the hint's search still runs after frame %d\n",
+                         frame);
+            return false;
+        }
+        std::this_thread::sleep_for(FRAMES_SETTLE_POLL);
+    }
+    return true;
+}
 
 static void _frames_hook(int frame, void *user) {
     FramesRun &run = *static_cast<FramesRun *>(user);
@@ -41,6 +63,8 @@ static void _frames_hook(int frame, void *user) {
                 std::fprintf(stderr, "plumvault-frames: cannot write %s\n", path.c_str());
                 run.failed = true;
             }
+        } else if (e.kind == FRAME_SETTLE) {
+            if (!_frames_settle(frame)) run.failed = true;
         } else {
             RLT_PushKey(e.key, e.kind == FRAME_KEY_DOWN);
         }

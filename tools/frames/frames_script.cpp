@@ -71,9 +71,9 @@ static bool _fs_close_segment(FsParse *p, std::string *why) {
 
 static bool _fs_line(FsParse *p, const std::vector<std::string> &words, std::string *why) {
     const std::string &command = words[0];
-    const std::size_t want = command == "reload" ? 1 : 2;
+    const std::size_t want = command == "reload" || command == "settle" ? 1 : 2;
     if (command != "reload" && command != "step" && command != "down" && command != "up" &&
-        command != "shot") {
+        command != "shot" && command != "settle") {
         *why = "unknown command '" + command + "'";
         return false;
     }
@@ -82,6 +82,21 @@ static bool _fs_line(FsParse *p, const std::vector<std::string> &words, std::str
         return false;
     }
     if (command == "reload") return _fs_close_segment(p, why);
+    if (command == "settle") {
+        if (p->segment.frames == 0) {
+            *why = "no frame has run yet to settle after";
+            return false;
+        }
+        // The browser's driver sends a key a frame before the poll that takes
+        // it, this tool at that poll: a key not yet stepped in would come
+        // before the wait on one side and after it on the other.
+        if (p->pending_keys > 0) {
+            *why = "a key before 'settle' has no step after it to reach the game";
+            return false;
+        }
+        p->segment.events.push_back({p->segment.frames, FRAME_SETTLE, "", 0});
+        return true;
+    }
     const std::string &arg = words[1];
     if (command == "step") {
         if (arg.size() > 7 || arg.find_first_not_of("0123456789") != arg.npos || arg[0] == '0') {
@@ -160,13 +175,14 @@ bool FS_parse(const std::string &text, FramePlan *plan, std::string *error) {
 }
 
 std::string FS_describe(const FramePlan &plan) {
-    static constexpr const char *KINDS[] = {"down", "up", "shot"};
+    static constexpr const char *KINDS[] = {"down", "up", "shot", "settle"};
     std::string out;
     for (std::size_t i = 0; i < plan.segments.size(); i++) {
         const FrameSegment &s = plan.segments[i];
         out += "game " + std::to_string(i) + " frames " + std::to_string(s.frames) + "\n";
         for (const FrameEvent &e : s.events)
-            out += std::to_string(e.frame) + " " + KINDS[e.kind] + " " + e.name + "\n";
+            out += std::to_string(e.frame) + " " + KINDS[e.kind] +
+                   (e.name.empty() ? "" : " " + e.name) + "\n";
     }
     return out;
 }

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-enum FrameEventKind { FRAME_KEY_DOWN, FRAME_KEY_UP, FRAME_SHOT };
+enum FrameEventKind { FRAME_KEY_DOWN, FRAME_KEY_UP, FRAME_SHOT, FRAME_SETTLE };
 
 // Frames count from 1, the first frame the game presents. A key written after
 // `step`s totalling N frames reaches the game at the input poll that ends
-// frame N + 1; a shot written there keeps frame N.
+// frame N + 1; a shot written there keeps frame N. A `settle` there waits,
+// after frame N and in real time, until no hint's search is out, so that the
+// frame after it shows the answer on every side however fast each searched.
 struct FrameEvent {
     int frame;
     FrameEventKind kind;
-    std::string name; // the script's key name, or the shot's file name
+    std::string name; // the script's key name, the shot's file name, or empty
     int key;          // the key's code for the game's input queries
 };
 

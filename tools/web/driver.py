@@ -3,13 +3,16 @@
 saves the frames it names, as plumvault-frames does on the desktop.
 
     driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM] [--ready-timeout S]
+              [--settle-timeout S]
     driver.py --describe SCRIPT
 
 URL serves the built site; the page is opened with the query `?test`, where
 the game runs no frame on its own: window.pvStep(n) runs n frames of exactly
 1/60 s, real key events wait for the input poll that ends the next frame,
-window.pvCanvasPNG() is the last frame, and window.pvSynced() tells when the
-saved data has reached IndexedDB."""
+window.pvCanvasPNG() is the last frame, window.pvSynced() tells when the
+saved data has reached IndexedDB, and window.pvSearching() whether a hint's
+search is still out in its worker, whose answer only the browser's event loop
+hands over, between two pvStep calls."""
 
 import argparse
 import base64
@@ -23,6 +26,8 @@ import frame_script
 # Loading the page: the game's code, its data file, and the store's first sync.
 READY_TIMEOUT = 90.0
 SYNC_TIMEOUT = 30.0
+# A hint's search on a shipped level, with its worker's start.
+SETTLE_TIMEOUT = 20.0
 PNG_DATA_URL = "data:image/png;base64,"
 
 
@@ -33,9 +38,9 @@ class DriverError(Exception):
 class Session:
     """The page under test and how many frames its game has run."""
 
-    def __init__(self, page, url, outdir, ready_timeout):
+    def __init__(self, page, url, outdir, ready_timeout, settle_timeout):
         self.page, self.url, self.outdir = page, url, outdir
-        self.ready_timeout = ready_timeout
+        self.ready_timeout, self.settle_timeout = ready_timeout, settle_timeout
         self.frames = 0
 
     def open(self, reload):
@@ -55,6 +60,12 @@ class Session:
         if done != frame:
             raise DriverError(f"pvStep reached frame {done}, expected {frame}")
         self.frames = frame
+
+    def settle(self):
+        # No frame runs meanwhile: the page is idle, and its event loop takes
+        # the worker's message.
+        self.page.wait_for("window.pvSearching() === false", self.settle_timeout,
+                           "the hint's search to answer")
 
     def key(self, kind, name):
         key, code, key_code = frame_script.dom_key(name)
@@ -80,6 +91,12 @@ def play(session, plan, log):
             if kind == "shot":
                 session.step_to(frame)
                 session.shot(name)
+            elif kind == "settle":
+                session.step_to(frame)
+                waited = time.monotonic()
+                session.settle()
+                log(f"game {index}: settled after frame {frame} in "
+                    f"{time.monotonic() - waited:.2f} s")
             else:
                 # Sent after frame - 1, a key is polled at the end of frame.
                 session.step_to(frame - 1)
@@ -97,7 +114,7 @@ def run(args):
         page = browser.page()
         try:
             url = args.url + ("&" if "?" in args.url else "?") + "test"
-            session = Session(page, url, args.outdir, args.ready_timeout)
+            session = Session(page, url, args.outdir, args.ready_timeout, args.settle_timeout)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
             if args.page_shot:
                 shot = page.call("Page.captureScreenshot", format="png")
@@ -141,6 +158,8 @@ def main():
     parser.add_argument("--chromium", default="chromium")
     parser.add_argument("--ready-timeout", type=float, default=READY_TIMEOUT,
                         help="seconds a page load may take")
+    parser.add_argument("--settle-timeout", type=float, default=SETTLE_TIMEOUT,
+                        help="seconds a hint's search may take")
     args = parser.parse_args()
     try:
         run(args)

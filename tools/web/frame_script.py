@@ -1,7 +1,9 @@
 """Frame scripts (tests/web/*.txt), read the way the desktop tool reads them
 (tools/frames/frames_script.cpp): frames count from 1, a key written after
 `step`s totalling N frames reaches the game at the input poll that ends frame
-N + 1, and a shot written there keeps frame N. `--describe` of both programs
+N + 1, and a shot written there keeps frame N; a `settle` there waits, after
+frame N and in real time, until no hint's search is out, so that the frame
+after it shows the answer. `--describe` of both programs
 prints the same text for the same script; the web test checks that it does."""
 
 import re
@@ -44,7 +46,8 @@ class ScriptError(Exception):
 
 
 class Segment:
-    """The frames of one page load: events are (frame, kind, name)."""
+    """The frames of one page load: events are (frame, kind, name), a settle's
+    name empty."""
 
     def __init__(self):
         self.events = []
@@ -68,15 +71,26 @@ def parse(text):
             continue
         try:
             command, args = words[0], words[1:]
-            if command not in ("reload", "step", "down", "up", "shot"):
+            if command not in ("reload", "step", "down", "up", "shot", "settle"):
                 raise ValueError(f"unknown command '{command}'")
-            want = 0 if command == "reload" else 1
+            want = 0 if command in ("reload", "settle") else 1
             if len(args) != want:
                 raise ValueError(f"'{command}' takes {'nothing' if want == 0 else 'one word'} "
                                  "after it")
             if command == "reload":
                 _close(plan, segment, pending)
                 segment, held, pending = Segment(), set(), 0
+                continue
+            if command == "settle":
+                if segment.frames == 0:
+                    raise ValueError("no frame has run yet to settle after")
+                # The driver sends a key a frame before the poll that takes it,
+                # the desktop tool at that poll: a key not yet stepped in would
+                # come before the wait on one side and after it on the other.
+                if pending:
+                    raise ValueError("a key before 'settle' has no step after it to reach "
+                                     "the game")
+                segment.events.append((segment.frames, "settle", ""))
                 continue
             arg = args[0]
             if command == "step":
@@ -117,5 +131,5 @@ def describe(plan):
     out = []
     for i, segment in enumerate(plan):
         out.append(f"game {i} frames {segment.frames}")
-        out.extend(f"{frame} {kind} {name}" for frame, kind, name in segment.events)
+        out.extend(f"{frame} {kind} {name}".rstrip() for frame, kind, name in segment.events)
     return "".join(line + "\n" for line in out)
