@@ -9,6 +9,7 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 started=$SECONDS
 script=tests/web/first_level.txt
+broken_script=tests/web/broken_store.txt
 results=build-web/webtest
 tmp=$(mktemp -d)
 server=""
@@ -21,16 +22,21 @@ trap cleanup EXIT
 # The driver itself, on a stand-in page: no web build needed.
 /usr/bin/python3 tests/web/driver_test.py
 
-# The desktop's frames, in a scratch copy without anybody's saves.
+# The desktop's frames, each script in a scratch copy without anybody's saves.
 cmake --build build --target plumvault-frames >/dev/null
-mkdir -p "$tmp/game"
-cp -r data assets "$tmp/game/"
-rm -f "$tmp"/game/data/*.sav "$tmp"/game/data/*.bak "$tmp/game/data/config.conf"
-if ! (cd "$tmp/game" && "$root/build/tools/frames/plumvault-frames" "$root/$script" \
-  "$tmp/desktop") >"$tmp/desktop.log" 2>&1; then
-  tail -n 30 "$tmp/desktop.log"
-  exit 1
-fi
+desktop_frames() { # SCRIPT OUTDIR
+  rm -rf "$tmp/game"
+  mkdir -p "$tmp/game"
+  cp -r data assets "$tmp/game/"
+  rm -f "$tmp"/game/data/*.sav "$tmp"/game/data/*.bak "$tmp/game/data/config.conf"
+  if ! (cd "$tmp/game" && "$root/build/tools/frames/plumvault-frames" "$root/$1" "$2") \
+    >"$tmp/desktop.log" 2>&1; then
+    tail -n 30 "$tmp/desktop.log"
+    exit 1
+  fi
+}
+desktop_frames "$script" "$tmp/desktop"
+desktop_frames "$broken_script" "$tmp/desktop-broken-store"
 desktop_done=$SECONDS
 
 scripts/web.sh --build-only build-web
@@ -53,11 +59,16 @@ fi
 rm -rf "$results"
 mkdir -p "$results"
 cp -r "$tmp/desktop" "$results/desktop"
+cp -r "$tmp/desktop-broken-store" "$results/desktop-broken-store"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$script" \
   "$results/web" --page-shot "$results/page.png"
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$broken_script" \
+  "$results/web-broken-store" --broken-store
 status=0
 /usr/bin/python3 tools/web/compare.py "$results/desktop" "$results/web" \
   --diff-dir "$results/diff" || status=$?
+/usr/bin/python3 tools/web/compare.py "$results/desktop-broken-store" "$results/web-broken-store" \
+  --diff-dir "$results/diff-broken-store" || status=$?
 echo "web test: $((SECONDS - started)) s, of which the web build $((built - desktop_done)) s" \
   "(results in $results)"
 exit $status

@@ -29,6 +29,10 @@ SYNC_TIMEOUT = 30.0
 # A hint's search on a shipped level, with its worker's start.
 SETTLE_TIMEOUT = 20.0
 PNG_DATA_URL = "data:image/png;base64,"
+# A browser that refuses the page its store, as some do in private windows:
+# opening the database fails.
+BROKEN_STORE_JS = ("indexedDB.open = function () { "
+                   "throw new DOMException('refused by the test', 'InvalidStateError'); };")
 
 
 class DriverError(Exception):
@@ -42,6 +46,7 @@ class Session:
         self.page, self.url, self.outdir = page, url, outdir
         self.ready_timeout, self.settle_timeout = ready_timeout, settle_timeout
         self.frames = 0
+        self.store_refused = False
 
     def open(self, reload):
         if reload:
@@ -52,6 +57,9 @@ class Session:
             self.page.call("Page.navigate", url=self.url)
         self.page.wait_for("window.pvReady === true", self.ready_timeout, "the game to open")
         self.frames = 0
+        # The page marks a store it could read; a refused one must not be.
+        if self.store_refused and self.page.evaluate("window.Module.pvStoreMounted === true"):
+            raise DriverError("the page read its store although the browser refused it")
 
     def step_to(self, frame):
         if frame <= self.frames:
@@ -115,6 +123,10 @@ def run(args):
         try:
             url = args.url + ("&" if "?" in args.url else "?") + "test"
             session = Session(page, url, args.outdir, args.ready_timeout, args.settle_timeout)
+            if args.broken_store:
+                page.call("Page.enable")
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=BROKEN_STORE_JS)
+                session.store_refused = True
             play(session, plan, lambda line: print("driver: " + line, flush=True))
             if args.page_shot:
                 shot = page.call("Page.captureScreenshot", format="png")
@@ -156,6 +168,8 @@ def main():
     parser.add_argument("outdir")
     parser.add_argument("--page-shot", help="a screenshot of the whole page, at the end")
     parser.add_argument("--chromium", default="chromium")
+    parser.add_argument("--broken-store", action="store_true",
+                        help="the page's IndexedDB refuses to open: the game must start fresh")
     parser.add_argument("--ready-timeout", type=float, default=READY_TIMEOUT,
                         help="seconds a page load may take")
     parser.add_argument("--settle-timeout", type=float, default=SETTLE_TIMEOUT,
