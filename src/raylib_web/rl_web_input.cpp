@@ -219,30 +219,28 @@ void _pad_sample(void) {
     }
 }
 
+// Listens to the browser's events (on) or stops (off).
+void _listen(bool on) {
+    const char *window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, on ? _on_key : nullptr);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, on ? _on_key : nullptr);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, on ? _on_blur : nullptr);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, on ? _on_mouse_move : nullptr);
+    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, on ? _on_mouse_button : nullptr);
+    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on ? _on_mouse_button : nullptr);
+}
+
 } // namespace
 
 void rl_web_input_open(void) {
     rl_input_reset();
     _events.clear();
     std::memset(_keys_down, 0, sizeof _keys_down);
-    const char *window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, _on_key);
-    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, _on_key);
-    emscripten_set_blur_callback(window, nullptr, EM_TRUE, _on_blur);
-    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, _on_mouse_move);
-    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, _on_mouse_button);
-    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, _on_mouse_button);
+    _listen(true);
 }
 
 void rl_web_input_close(void) {
-    const char *window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, nullptr);
-    emscripten_set_click_callback("#canvas", nullptr, EM_TRUE, nullptr);
+    _listen(false);
     _events.clear();
     _pad_connected = false;
 }
