@@ -3,8 +3,10 @@
 frames are coloured by what reached them: each shot must show the frame the
 script names, the key events the plan says were polled before it, the key
 presses saved before a reload, and the answers of searches settled before
-it. A key sent a frame early or late, a step lost, a reload that forgets the
-page's storage, or a settle that does not wait shows in the colours.
+it, and the gamepad's buttons held at the poll before it. A key or button
+sent a frame early or late or to the wrong place, a step lost, a reload that
+forgets the page's storage, or a settle that does not wait shows in the
+colours.
 
     driver_test.py [CHROMIUM]"""
 
@@ -42,8 +44,13 @@ reload
 step 1
 shot after_reload
 down Enter
+pad down a
+pad down right
 step 2
 shot polled_after_reload
+pad up a
+step 2
+shot pad_released
 down E
 step 1
 up E
@@ -74,10 +81,27 @@ def expected_colours(plan):
         for frame, kind, name in segment.events:
             if kind != "shot":
                 continue
-            before = [e for e in segment.events if e[1] in ("down", "up") and e[0] < frame]
-            downs = sum(1 for e in before if e[1] == "down")
+            before = [e for e in segment.events if e[1] != "shot" and e[1] != "settle"
+                      and e[0] < frame]
+            downs = sum(1 for e in before if e[1].endswith("down"))
             out[name] = (frame, len(before), saved + downs)
-        saved += sum(1 for e in segment.events if e[1] == "down")
+        saved += sum(1 for e in segment.events if e[1].endswith("down"))
+    return out
+
+
+def expected_pad(plan):
+    """shot -> the sum of (standard index + 1) over the pad's buttons held at
+    the poll before it."""
+    out = {}
+    for segment in plan:
+        for frame, kind, name in segment.events:
+            if kind != "shot":
+                continue
+            held = set()
+            for e in segment.events:
+                if e[1].startswith("pad") and e[0] < frame:
+                    (held.add if e[1] == "pad down" else held.discard)(e[2])
+            out[name] = sum(frame_script.PAD_BUTTONS[b] + 1 for b in held)
     return out
 
 
@@ -111,13 +135,14 @@ class DriverTest(unittest.TestCase):
                                   capture_output=True, text=True, timeout=180)
             self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
             plan = frame_script.parse(SCRIPT)
-            answers = expected_answers(plan)
+            answers, pad = expected_answers(plan), expected_pad(plan)
             for name, colour in expected_colours(plan).items():
                 with self.subTest(name):
                     shot = np.asarray(Image.open(os.path.join(tmp, "out", name + ".png")))
                     self.assertEqual(shot.shape[:2], (816, 1536))
                     self.assertEqual(tuple(shot[400, 700, :3]), colour)
                     self.assertEqual(tuple(shot[50, 50, :3]), (answers[name], 0, 0))
+                    self.assertEqual(tuple(shot[50, 1486, :3]), (pad[name], 0, 0))
             # The page as a player sees it: the canvas scaled into a wider window.
             with Image.open(page) as whole:
                 self.assertEqual(whole.size[0], 1600)

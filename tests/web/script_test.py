@@ -33,6 +33,14 @@ GOOD = {
         "down E\nstep 1\nup E\nstep 2\nsettle\nstep 1\nshot a\n",
     "settles in a row, last in a game and after a reload":
         "step 1\nsettle\nsettle\nreload\nstep 1\nsettle\n",
+    "every gamepad button":
+        "pad down a\npad down b\npad down x\npad down y\npad down back\npad down start\n"
+        "pad down guide\npad down lb\npad down rb\npad down up\npad down down\n"
+        "pad down left\npad down right\nstep 1\npad up a\nstep 1\n",
+    "a pad's button and a key of one name are apart":
+        "down Up\npad down up\nstep 1\nup Up\nstep 1\npad up up\nstep 1\n",
+    "a pad's button may stay down over a reload":
+        "pad down a\nstep 1\nreload\npad down a\nstep 1\n",
     "blank lines, comments, spaces and CRLF":
         "\n# intro\r\n  step\t7  \r\n\nshot x_y-9\n",
 }
@@ -67,6 +75,17 @@ BAD = [
     ("a key before a settle", "step 1\ndown E\nsettle\nstep 1\n", 3),
     ("a key before a reload", "step 1\ndown A\nreload\nstep 1\n", 3),
     ("nothing at all", "# only a comment\n", 0),
+    ("an unknown gamepad button", "pad down z\nstep 1\n", 1),
+    ("an upper-case gamepad button", "pad down A\nstep 1\n", 1),
+    ("a trigger, which the pad reads as an axis", "pad down lt\nstep 1\n", 1),
+    ("a pad's button neither down nor up", "pad down a\nstep 1\npad press a\nstep 1\n", 3),
+    ("a pad without its button", "step 1\npad down\nstep 1\n", 2),
+    ("a pad with two buttons", "pad down a b\nstep 1\n", 1),
+    ("a pad's button pressed twice", "pad down a\nstep 1\npad down a\nstep 1\n", 3),
+    ("a pad's button released unpressed", "down A\nstep 1\npad up a\nstep 1\n", 3),
+    ("a pad's button before a settle", "step 1\npad down y\nsettle\nstep 1\n", 3),
+    ("a pad's button after the last step", "step 1\npad down a\n", 0),
+    ("a pad's button before a reload", "step 1\npad down b\nreload\nstep 1\n", 3),
 ]
 
 
@@ -112,6 +131,10 @@ class ScriptTest(unittest.TestCase):
         self.assertEqual(desktop[1], "game 0 frames 5\n5 shot a\ngame 1 frames 1\n1 shot b\n")
         desktop, _ = both(GOOD["a settle waits after the frames stepped, without one of its own"])
         self.assertEqual(desktop[1], "game 0 frames 4\n1 down E\n2 up E\n3 settle\n4 shot a\n")
+        # A script that names the pad has it plugged in for all its games.
+        desktop, _ = both("step 1\nreload\npad down a\nstep 1\n")
+        self.assertEqual(desktop[1], "gamepad plugged in\ngame 0 frames 1\ngame 1 frames 1\n"
+                                     "1 pad down a\n")
 
     def test_bad_scripts_are_refused_at_the_same_line(self):
         for name, text, line in BAD:

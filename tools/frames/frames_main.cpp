@@ -65,6 +65,8 @@ static void _frames_hook(int frame, void *user) {
             }
         } else if (e.kind == FRAME_SETTLE) {
             if (!_frames_settle(frame)) run.failed = true;
+        } else if (e.kind == FRAME_PAD_DOWN || e.kind == FRAME_PAD_UP) {
+            RLT_PushGamepadButton(e.key, e.kind == FRAME_PAD_DOWN);
         } else {
             RLT_PushKey(e.key, e.kind == FRAME_KEY_DOWN);
         }
@@ -78,9 +80,11 @@ static void _frames_hook(int frame, void *user) {
 }
 
 // Runs in the child: answers only when the game ended before the script did.
-static int _frames_play(const FrameSegment &segment, const std::string &outdir) {
+static int _frames_play(const FrameSegment &segment, bool pad, const std::string &outdir) {
     RLT_SetHeadless(true);
     RLT_SetFixedFrameTime(FRAMES_FRAME_SECONDS);
+    // Taken at the first input poll, where the page samples its gamepad first.
+    if (pad) RLT_SetGamepadConnected(true);
     FramesRun run{&segment, outdir};
     RLT_SetFrameHook(_frames_hook, &run);
     game_main();
@@ -134,7 +138,7 @@ int main(int argc, char **argv) {
             std::perror("plumvault-frames: fork");
             return 1;
         }
-        if (child == 0) _exit(_frames_play(plan.segments[i], argv[2]));
+        if (child == 0) _exit(_frames_play(plan.segments[i], plan.uses_pad, argv[2]));
         int status = 0;
         if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "plumvault-frames: game %zu of %s failed\n", i, script);

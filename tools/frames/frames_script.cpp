@@ -22,6 +22,24 @@ static constexpr FsKeyName FS_NAMED_KEYS[] = {
 };
 static constexpr int FS_FUNCTION_KEYS = 12;
 
+// The buttons of a pad with the standard layout; the browser's driver names
+// them by their places in its standard mapping (tools/web/frame_script.py).
+static constexpr FsKeyName FS_PAD_BUTTONS[] = {
+    {"a", GAMEPAD_BUTTON_RIGHT_FACE_DOWN},   {"b", GAMEPAD_BUTTON_RIGHT_FACE_RIGHT},
+    {"x", GAMEPAD_BUTTON_RIGHT_FACE_LEFT},   {"y", GAMEPAD_BUTTON_RIGHT_FACE_UP},
+    {"lb", GAMEPAD_BUTTON_LEFT_TRIGGER_1},   {"rb", GAMEPAD_BUTTON_RIGHT_TRIGGER_1},
+    {"back", GAMEPAD_BUTTON_MIDDLE_LEFT},    {"start", GAMEPAD_BUTTON_MIDDLE_RIGHT},
+    {"up", GAMEPAD_BUTTON_LEFT_FACE_UP},     {"down", GAMEPAD_BUTTON_LEFT_FACE_DOWN},
+    {"left", GAMEPAD_BUTTON_LEFT_FACE_LEFT}, {"right", GAMEPAD_BUTTON_LEFT_FACE_RIGHT},
+    {"guide", GAMEPAD_BUTTON_MIDDLE},
+};
+
+int FS_pad_button(const std::string &name) {
+    for (const FsKeyName &b : FS_PAD_BUTTONS)
+        if (name == b.name) return b.key;
+    return 0;
+}
+
 int FS_key_code(const std::string &name) {
     for (const FsKeyName &k : FS_NAMED_KEYS)
         if (name == k.name) return k.key;
@@ -69,18 +87,55 @@ static bool _fs_close_segment(FsParse *p, std::string *why) {
     return true;
 }
 
+// A key or a pad's button goes down or up: `what` names it in the messages.
+static bool _fs_press(FsParse *p, bool pad, bool down, const std::string &arg, int code,
+                      std::string *why) {
+    const std::string what = pad ? "the pad's " + arg : arg;
+    if (down == (p->held.count(what) != 0)) {
+        *why = what + (down ? " is already down" : " is not down");
+        return false;
+    }
+    if (down)
+        p->held.insert(what);
+    else
+        p->held.erase(what);
+    const FrameEventKind kind =
+        pad ? (down ? FRAME_PAD_DOWN : FRAME_PAD_UP) : (down ? FRAME_KEY_DOWN : FRAME_KEY_UP);
+    p->segment.events.push_back({p->segment.frames + 1, kind, arg, code});
+    p->pending_keys++;
+    return true;
+}
+
+static bool _fs_pad(FsParse *p, const std::vector<std::string> &words, std::string *why) {
+    if (words[1] != "down" && words[1] != "up") {
+        *why = "'pad' takes 'down' or 'up' and a button";
+        return false;
+    }
+    const int button = FS_pad_button(words[2]);
+    if (button == 0) {
+        *why = "unknown gamepad button '" + words[2] + "'";
+        return false;
+    }
+    p->plan.uses_pad = true;
+    return _fs_press(p, true, words[1] == "down", words[2], button, why);
+}
+
 static bool _fs_line(FsParse *p, const std::vector<std::string> &words, std::string *why) {
+    static constexpr const char *WANTED_WORDS[] = {"nothing", "one word", "two words"};
     const std::string &command = words[0];
-    const std::size_t want = command == "reload" || command == "settle" ? 1 : 2;
+    const std::size_t want = command == "reload" || command == "settle" ? 1
+                             : command == "pad"                         ? 3
+                                                                        : 2;
     if (command != "reload" && command != "step" && command != "down" && command != "up" &&
-        command != "shot" && command != "settle") {
+        command != "shot" && command != "settle" && command != "pad") {
         *why = "unknown command '" + command + "'";
         return false;
     }
     if (words.size() != want) {
-        *why = "'" + command + "' takes " + (want == 1 ? "nothing" : "one word") + " after it";
+        *why = "'" + command + "' takes " + WANTED_WORDS[want - 1] + " after it";
         return false;
     }
+    if (command == "pad") return _fs_pad(p, words, why);
     if (command == "reload") return _fs_close_segment(p, why);
     if (command == "settle") {
         if (p->segment.frames == 0) {
@@ -133,19 +188,7 @@ static bool _fs_line(FsParse *p, const std::vector<std::string> &words, std::str
         *why = "unknown key '" + arg + "'";
         return false;
     }
-    const bool down = command == "down";
-    if (down == (p->held.count(arg) != 0)) {
-        *why = arg + (down ? " is already down" : " is not down");
-        return false;
-    }
-    if (down)
-        p->held.insert(arg);
-    else
-        p->held.erase(arg);
-    p->segment.events.push_back(
-        {p->segment.frames + 1, down ? FRAME_KEY_DOWN : FRAME_KEY_UP, arg, key});
-    p->pending_keys++;
-    return true;
+    return _fs_press(p, false, command == "down", arg, key, why);
 }
 
 bool FS_parse(const std::string &text, FramePlan *plan, std::string *error) {
@@ -175,8 +218,8 @@ bool FS_parse(const std::string &text, FramePlan *plan, std::string *error) {
 }
 
 std::string FS_describe(const FramePlan &plan) {
-    static constexpr const char *KINDS[] = {"down", "up", "shot", "settle"};
-    std::string out;
+    static constexpr const char *KINDS[] = {"down", "up", "shot", "settle", "pad down", "pad up"};
+    std::string out = plan.uses_pad ? "gamepad plugged in\n" : "";
     for (std::size_t i = 0; i < plan.segments.size(); i++) {
         const FrameSegment &s = plan.segments[i];
         out += "game " + std::to_string(i) + " frames " + std::to_string(s.frames) + "\n";

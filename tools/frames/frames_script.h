@@ -6,18 +6,27 @@
 #include <string>
 #include <vector>
 
-enum FrameEventKind { FRAME_KEY_DOWN, FRAME_KEY_UP, FRAME_SHOT, FRAME_SETTLE };
+enum FrameEventKind {
+    FRAME_KEY_DOWN,
+    FRAME_KEY_UP,
+    FRAME_SHOT,
+    FRAME_SETTLE,
+    FRAME_PAD_DOWN,
+    FRAME_PAD_UP
+};
 
 // Frames count from 1, the first frame the game presents. A key written after
 // `step`s totalling N frames reaches the game at the input poll that ends
 // frame N + 1; a shot written there keeps frame N. A `settle` there waits,
 // after frame N and in real time, until no hint's search is out, so that the
 // frame after it shows the answer on every side however fast each searched.
+// `pad down NAME` and `pad up NAME` do for a gamepad's button what `down` and
+// `up` do for a key.
 struct FrameEvent {
     int frame;
     FrameEventKind kind;
-    std::string name; // the script's key name, the shot's file name, or empty
-    int key;          // the key's code for the game's input queries
+    std::string name; // the key's or button's script name, the shot's file name, or empty
+    int key;          // the key's or button's code for the game's input queries
 };
 
 // The frames between two page loads: a `reload` starts a fresh game on the
@@ -29,6 +38,9 @@ struct FrameSegment {
 
 struct FramePlan {
     std::vector<FrameSegment> segments;
+    // A script that names the pad anywhere plays every game with gamepad 0
+    // plugged in from the first input poll, as a page sees one from its start.
+    bool uses_pad = false;
 };
 
 // false with a message naming the line when the script breaks a rule.
@@ -37,3 +49,5 @@ bool FS_parse(const std::string &text, FramePlan *plan, std::string *error);
 std::string FS_describe(const FramePlan &plan);
 // The game's key code for a script's key name; 0 for an unknown name.
 int FS_key_code(const std::string &name);
+// The game's gamepad button for a script's button name; 0 for an unknown name.
+int FS_pad_button(const std::string &name);

@@ -12,7 +12,8 @@ the game runs no frame on its own: window.pvStep(n) runs n frames of exactly
 window.pvCanvasPNG() is the last frame, window.pvSynced() tells when the
 saved data has reached IndexedDB, and window.pvSearching() whether a hint's
 search is still out in its worker, whose answer only the browser's event loop
-hands over, between two pvStep calls."""
+hands over, between two pvStep calls. A script that uses the gamepad gets a
+stand-in for one from the page's first line on: headless Chromium has none."""
 
 import argparse
 import base64
@@ -33,6 +34,18 @@ PNG_DATA_URL = "data:image/png;base64,"
 # opening the database fails.
 BROKEN_STORE_JS = ("indexedDB.open = function () { "
                    "throw new DOMException('refused by the test', 'InvalidStateError'); };")
+
+# Gamepad 0 as navigator.getGamepads() shows a real one with the standard
+# mapping, on every document the page opens: the game samples it at each input
+# poll, so a button changed between two pvStep calls is seen at the next one.
+PAD_STANDARD_BUTTONS = 17
+PAD_JS = ("(() => { const pad = {id: 'Plumvault test pad', index: 0, connected: true, "
+          "mapping: 'standard', timestamp: performance.now(), axes: [0, 0, 0, 0], "
+          f"buttons: Array.from({{length: {PAD_STANDARD_BUTTONS}}}, "
+          "() => ({pressed: false, touched: false, value: 0}))}; "
+          "window.__pvPad = pad; "
+          "Object.defineProperty(Navigator.prototype, 'getGamepads', "
+          "{configurable: true, value: () => [pad, null, null, null]}); })();")
 
 
 class DriverError(Exception):
@@ -82,6 +95,13 @@ class Session:
                        key=key, code=code, windowsVirtualKeyCode=key_code,
                        nativeVirtualKeyCode=key_code)
 
+    def pad(self, kind, name):
+        index = frame_script.PAD_BUTTONS[name]
+        down = "true" if kind == "pad down" else "false"
+        self.page.evaluate(f"(() => {{ const pad = window.__pvPad, b = pad.buttons[{index}]; "
+                           f"b.pressed = b.touched = {down}; b.value = {down} ? 1 : 0; "
+                           "pad.timestamp = performance.now(); })()")
+
     def shot(self, name):
         url = self.page.evaluate("window.pvCanvasPNG()")
         if not isinstance(url, str) or not url.startswith(PNG_DATA_URL):
@@ -108,7 +128,7 @@ def play(session, plan, log):
             else:
                 # Sent after frame - 1, a key is polled at the end of frame.
                 session.step_to(frame - 1)
-                session.key(kind, name)
+                (session.pad if kind.startswith("pad") else session.key)(kind, name)
         session.step_to(segment.frames)
         log(f"game {index}: {segment.frames} frames in {time.monotonic() - started:.1f} s")
 
@@ -123,10 +143,13 @@ def run(args):
         try:
             url = args.url + ("&" if "?" in args.url else "?") + "test"
             session = Session(page, url, args.outdir, args.ready_timeout, args.settle_timeout)
-            if args.broken_store:
+            if args.broken_store or plan.uses_pad:
                 page.call("Page.enable")
+            if args.broken_store:
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=BROKEN_STORE_JS)
                 session.store_refused = True
+            if plan.uses_pad:
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=PAD_JS)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
             if args.page_shot:
                 shot = page.call("Page.captureScreenshot", format="png")

@@ -3,7 +3,9 @@
 `step`s totalling N frames reaches the game at the input poll that ends frame
 N + 1, and a shot written there keeps frame N; a `settle` there waits, after
 frame N and in real time, until no hint's search is out, so that the frame
-after it shows the answer. `--describe` of both programs
+after it shows the answer. `pad down NAME` and `pad up NAME` press and release
+a gamepad's button as a key is; a script that names the pad anywhere plays
+every game with gamepad 0 plugged in from the first input poll. `--describe` of both programs
 prints the same text for the same script; the web test checks that it does."""
 
 import re
@@ -27,6 +29,13 @@ NAMED_KEYS = {
 }
 FUNCTION_KEY_CODE_1 = 112
 
+# A script's gamepad button -> its index in the browser's standard mapping
+# (the desktop tool names the same buttons in the game's codes).
+PAD_BUTTONS = {
+    "a": 0, "b": 1, "x": 2, "y": 3, "lb": 4, "rb": 5, "back": 8, "start": 9,
+    "up": 12, "down": 13, "left": 14, "right": 15, "guide": 16,
+}
+
 
 def dom_key(name):
     """The DOM's (key, code, keyCode) for a script's key name, or None."""
@@ -41,17 +50,26 @@ def dom_key(name):
     return None
 
 
+WANTED_WORDS = {0: "nothing", 1: "one word", 2: "two words"}
+
+
 class ScriptError(Exception):
     pass
 
 
 class Segment:
     """The frames of one page load: events are (frame, kind, name), a settle's
-    name empty."""
+    name empty, a gamepad's kinds "pad down" and "pad up"."""
 
     def __init__(self):
         self.events = []
         self.frames = 0
+
+
+class Plan(list):
+    """The games in order, and whether the gamepad is plugged in for them."""
+
+    uses_pad = False
 
 
 def _close(plan, segment, pending_keys):
@@ -64,19 +82,18 @@ def _close(plan, segment, pending_keys):
 
 def parse(text):
     """The script's games, in order; ScriptError names the faulty line."""
-    plan, segment, held, shots, pending = [], Segment(), set(), set(), 0
+    plan, segment, held, shots, pending = Plan(), Segment(), set(), set(), 0
     for number, line in enumerate(text.split("\n"), 1):
         words = line.split("#", 1)[0].split()
         if not words:
             continue
         try:
             command, args = words[0], words[1:]
-            if command not in ("reload", "step", "down", "up", "shot", "settle"):
+            if command not in ("reload", "step", "down", "up", "shot", "settle", "pad"):
                 raise ValueError(f"unknown command '{command}'")
-            want = 0 if command in ("reload", "settle") else 1
+            want = {"reload": 0, "settle": 0, "pad": 2}.get(command, 1)
             if len(args) != want:
-                raise ValueError(f"'{command}' takes {'nothing' if want == 0 else 'one word'} "
-                                 "after it")
+                raise ValueError(f"'{command}' takes {WANTED_WORDS[want]} after it")
             if command == "reload":
                 _close(plan, segment, pending)
                 segment, held, pending = Segment(), set(), 0
@@ -110,12 +127,22 @@ def parse(text):
                 shots.add(arg)
                 segment.events.append((segment.frames, "shot", arg))
             else:
-                if dom_key(arg) is None:
+                if command == "pad":
+                    command, arg = args
+                    if command not in ("down", "up"):
+                        raise ValueError("'pad' takes 'down' or 'up' and a button")
+                    if arg not in PAD_BUTTONS:
+                        raise ValueError(f"unknown gamepad button '{arg}'")
+                    command, what = "pad " + command, "the pad's " + arg
+                    plan.uses_pad = True
+                elif dom_key(arg) is None:
                     raise ValueError(f"unknown key '{arg}'")
-                down = command == "down"
-                if down == (arg in held):
-                    raise ValueError(arg + (" is already down" if down else " is not down"))
-                (held.add if down else held.discard)(arg)
+                else:
+                    what = arg
+                down = command.endswith("down")
+                if down == (what in held):
+                    raise ValueError(what + (" is already down" if down else " is not down"))
+                (held.add if down else held.discard)(what)
                 segment.events.append((segment.frames + 1, command, arg))
                 pending += 1
         except ValueError as e:
@@ -128,7 +155,7 @@ def parse(text):
 
 
 def describe(plan):
-    out = []
+    out = ["gamepad plugged in"] if plan.uses_pad else []
     for i, segment in enumerate(plan):
         out.append(f"game {i} frames {segment.frames}")
         out.extend(f"{frame} {kind} {name}".rstrip() for frame, kind, name in segment.events)
