@@ -79,6 +79,11 @@ class VerdictTest(unittest.TestCase):
                 why, _ = compare.verdict(base, np.clip(change(base), 0, 255))
                 self.assertEqual(why is None, matches, why)
 
+    def test_blank_frames_do_not_match(self):
+        blank = np.zeros_like(frame())
+        why, _ = compare.verdict(blank, blank.copy())
+        self.assertIn("blank", why)
+
     def test_other_size(self):
         why, _ = compare.verdict(frame(), frame()[:, :-1])
         self.assertIn("size", why)

@@ -52,6 +52,13 @@ static bool _frames_settle(int frame) {
     return true;
 }
 
+static bool _frames_shot_at(const FramesRun &run, int frame) {
+    const std::vector<FrameEvent> &events = run.segment->events;
+    for (std::size_t i = run.next; i < events.size() && events[i].frame <= frame; i++)
+        if (events[i].frame == frame && events[i].kind == FRAME_SHOT) return true;
+    return false;
+}
+
 static void _frames_hook(int frame, void *user) {
     FramesRun &run = *static_cast<FramesRun *>(user);
     const std::vector<FrameEvent> &events = run.segment->events;
@@ -71,6 +78,9 @@ static void _frames_hook(int frame, void *user) {
             RLT_PushKey(e.key, e.kind == FRAME_KEY_DOWN);
         }
     }
+    // Only the frames shot are drawn, as the page under test draws only those:
+    // the rest would cost most of the run in software drawing.
+    RLT_SetDrawingSkipped(!_frames_shot_at(run, frame + 1));
     if (frame < run.segment->frames) return;
     // The page is reloaded or closed here without the game's shutdown, and so
     // this game ends: mid-intro too, where the frame loop's close flag is
@@ -86,6 +96,7 @@ static int _frames_play(const FrameSegment &segment, bool pad, const std::string
     // Taken at the first input poll, where the page samples its gamepad first.
     if (pad) RLT_SetGamepadConnected(true);
     FramesRun run{&segment, outdir};
+    RLT_SetDrawingSkipped(!_frames_shot_at(run, 1));
     RLT_SetFrameHook(_frames_hook, &run);
     game_main();
     std::fprintf(stderr, "plumvault-frames: the game ended at frame %d, before frame %d\n",

@@ -30,6 +30,11 @@ MAX_BLOCK_SHARE = 0.10
 DIFF_COLOUR = (255, 0, 255)
 
 
+# Every screen of the game shows more colours than this; a frame with fewer
+# was not drawn.
+MIN_COLOURS = 4
+
+
 def load(path):
     return np.asarray(Image.open(path).convert("RGB"), dtype=np.int16)
 
@@ -54,6 +59,9 @@ def verdict(expected, actual, tolerance=CHANNEL_TOLERANCE, max_share=MAX_SHARE, 
     if expected.shape != actual.shape:
         return (f"size {actual.shape[1]}x{actual.shape[0]}, expected "
                 f"{expected.shape[1]}x{expected.shape[0]}"), None
+    # Two frames that drew nothing match each other and prove nothing.
+    if len(np.unique(expected.reshape(-1, 3), axis=0)) < MIN_COLOURS:
+        return f"the expected frame is blank (fewer than {MIN_COLOURS} colours)", None
     mask = differing(expected, actual, tolerance)
     share = mask.mean()
     block_share, corner = worst_block(mask, block)
