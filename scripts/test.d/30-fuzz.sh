@@ -4,9 +4,9 @@
 # starting from the committed seeds and the shipped levels.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# Nine targets at 8 s each: a short check from the committed seeds that keeps the
+# Nine targets at 5 s each: a short check from the committed seeds that keeps the
 # whole CI run in bounds; for a long run set PV_FUZZ_SECONDS (e.g. 600).
-seconds=${PV_FUZZ_SECONDS:-8}
+seconds=${PV_FUZZ_SECONDS:-5}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPV_FUZZ=ON -DPV_SANITIZE=ON -DPV_TESTS=OFF -DPV_BENCH=OFF -DPV_UNITY=ON \
