@@ -12,6 +12,7 @@
 #include "data/levelpack.h"
 #include "platform/audio.h"
 #include "rl_test.h"
+#include "shipped_dir.h"
 
 inline double BENCH_thread_cpu() {
     timespec ts;
@@ -22,6 +23,13 @@ inline double BENCH_thread_cpu() {
 inline double BENCH_wall() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// Says why and answers false when the copy of the shipped folders is missing.
+inline bool BENCH_in_shipped_copy(const ShippedDir &dir) {
+    if (dir.ok()) return true;
+    std::printf("cannot copy assets/ and data/ into a temporary directory\n");
+    return false;
 }
 
 // Opens the game in the working directory, headless on the software renderer

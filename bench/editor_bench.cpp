@@ -144,10 +144,7 @@ BENCHMARK(BM_EditorFrameWhileSearching)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char **argv) {
     const bool window = BENCH_take_window_flag(&argc, &argv);
     ShippedDir dir(PV_SOURCE_DIR);
-    if (!dir.ok()) {
-        std::printf("cannot copy assets/ and data/ into a temporary directory\n");
-        return 1;
-    }
+    if (!BENCH_in_shipped_copy(dir)) return 1;
     if (!BENCH_open_game(window)) return 1;
     LP_trace = false;
     if (!load_pack()) {

@@ -87,10 +87,7 @@ BENCHMARK(BM_LevelListSideBySide)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 int main(int argc, char **argv) {
     const bool window = BENCH_take_window_flag(&argc, &argv);
     ShippedDir dir(PV_SOURCE_DIR);
-    if (!dir.ok()) {
-        std::printf("cannot copy assets/ and data/ into a temporary directory\n");
-        return 1;
-    }
+    if (!BENCH_in_shipped_copy(dir)) return 1;
     LP_trace = false;
     // Every level won: every row open, and every map with its best count.
     if (!LP_init_levelpack("levels.lvp") || lp->level_count < 2 * MENU_LIST_PAGE_SIZE) {

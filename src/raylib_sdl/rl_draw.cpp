@@ -66,6 +66,11 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
     rl_gfx_copy(texture.id, src, dst, tint, rotation, origin, flip);
 }
 
+RlQuad rl_quad_on_pixels(RlQuad q) {
+    float x0 = std::round(q.x), y0 = std::round(q.y);
+    return RlQuad{x0, y0, std::round(q.x + q.w) - x0, std::round(q.y + q.h) - y0};
+}
+
 Color Fade(Color color, float alpha) {
     alpha = std::fmin(1.0f, std::fmax(0.0f, alpha));
     color.a = static_cast<unsigned char>(255.0f * alpha);

@@ -54,6 +54,9 @@ struct RlQuad {
     float x, y, w, h;
 };
 enum : int { RL_FLIP_X = 1, RL_FLIP_Y = 2 };
+// An upright quad's edges moved to the pixels whose centres they cover, as a
+// GPU rasterises it; SDL's software renderer would truncate them instead.
+RlQuad rl_quad_on_pixels(RlQuad q);
 // A window to draw into is open.
 bool rl_gfx_ready(void);
 // A texture of the image's 8-bit RGBA pixels, drawn with nearest sampling and

@@ -34,8 +34,7 @@ extern RlCore rl_core;
 // aspect kept).
 SDL_Rect rl_window_frame_rect(int area_w, int area_h);
 // SDL's software renderer truncates a float destination to whole pixels, so
-// a quad at x = 10.6 would start at pixel 10; this moves each edge to the
-// pixel whose centre it covers, as a GPU rasterises an upright quad.
+// a quad at x = 10.6 would start at pixel 10: for it, rl_quad_on_pixels.
 SDL_FRect rl_pixel_rect(SDL_FRect r);
 // Measures the renderer's output and places the frame in it again: at the
 // start, after a resize, and at every present.

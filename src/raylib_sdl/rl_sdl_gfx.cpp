@@ -3,7 +3,6 @@
 // id 0 is "no texture".
 #include "rl_sdl.h"
 
-#include <cmath>
 #include <vector>
 
 static std::vector<SDL_Texture *> _rl_textures; // index = id - 1
@@ -95,8 +94,8 @@ void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, floa
 
 SDL_FRect rl_pixel_rect(SDL_FRect r) {
     if (!rl_core.software) return r;
-    float x0 = std::round(r.x), y0 = std::round(r.y);
-    return SDL_FRect{x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+    const RlQuad q = rl_quad_on_pixels(RlQuad{r.x, r.y, r.w, r.h});
+    return SDL_FRect{q.x, q.y, q.w, q.h};
 }
 
 void ClearBackground(Color color) {

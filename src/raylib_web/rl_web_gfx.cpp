@@ -126,12 +126,6 @@ WebTexture *_texture(unsigned int id) {
     return &_textures[id - 1];
 }
 
-// An upright quad's edges on whole pixels, as the desktop places them.
-RlQuad _pixel_quad(RlQuad q) {
-    float x0 = std::round(q.x), y0 = std::round(q.y);
-    return RlQuad{x0, y0, std::round(q.x + q.w) - x0, std::round(q.y + q.h) - y0};
-}
-
 void _push_quad(const float xs[4], const float ys[4], float u0, float v0, float u1, float v1,
                 float textured, Color c) {
     const Vertex corners[4] = {
@@ -239,7 +233,7 @@ bool rl_gfx_texture_exists(unsigned int id) { return _texture(id) != nullptr; }
 
 void rl_gfx_fill(RlQuad dst, Color color) {
     if (_gl_context <= 0 || _skip_drawing) return;
-    const RlQuad q = _pixel_quad(dst);
+    const RlQuad q = rl_quad_on_pixels(dst);
     const float xs[4] = {q.x, q.x + q.w, q.x + q.w, q.x};
     const float ys[4] = {q.y, q.y, q.y + q.h, q.y + q.h};
     _push_quad(xs, ys, 0, 0, 0, 0, 0, color);
@@ -258,7 +252,7 @@ void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, floa
     if (flip & RL_FLIP_X) std::swap(u0, u1);
     if (flip & RL_FLIP_Y) std::swap(v0, v1);
     if (rotation == 0) {
-        const RlQuad q = _pixel_quad(dst);
+        const RlQuad q = rl_quad_on_pixels(dst);
         const float xs[4] = {q.x, q.x + q.w, q.x + q.w, q.x};
         const float ys[4] = {q.y, q.y, q.y + q.h, q.y + q.h};
         _push_quad(xs, ys, u0, v0, u1, v1, 1, tint);
