@@ -23,6 +23,7 @@
 #include "play/level_play.h"
 #include "play/level_screen.h"
 #include "play/marker.h"
+#include "play/solid.h"
 #include "rl_test.h"
 
 namespace {
@@ -43,7 +44,7 @@ Counts counts_of(const Level *lv) {
             lv->switch_plates_count};
 }
 
-void check_level(const Counts &loaded) {
+void check_level(const Counts &loaded, bool apart) {
     if (l == nullptr) return; // a failed reset leaves the level; nothing to check
     const Counts now = counts_of(l);
     if (now.solids != loaded.solids || now.goals != loaded.goals ||
@@ -55,6 +56,7 @@ void check_level(const Counts &loaded) {
         if (!FZ_solid_sound(s)) abort();
         if (s.type < SOLID_PLAYER || s.type > SOLID_BARREL) abort();
     }
+    if (apart && solid_overlap()) abort();
     for (int i = 0; i < l->goals_count; i++)
         if (!FZ_finite(l->goals[i])) abort();
     for (int i = 0; i < l->gravity_switches_count; i++)
@@ -102,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     L_draw_master_animation_clear();
     const Counts loaded = counts_of(l);
-    check_level(loaded);
+    // A level may be drawn with two solids in one cell; the rules only promise
+    // never to bring two together.
+    const bool apart = !solid_overlap();
+    check_level(loaded, apart);
 
     bool down[KEY_COUNT] = {};
     for (size_t f = 0; f < frame_count && l != nullptr && !goal_reached; f++) {
@@ -115,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         delta = FRAME_TIME;
         L_update_level();
         _L_draw_master_animation_update();
-        check_level(loaded);
+        check_level(loaded, apart);
     }
     for (int k = 0; k < KEY_COUNT; k++)
         if (down[k]) RLT_PushKey(input_game_keyboard[FRAME_KEYS[k]], false);

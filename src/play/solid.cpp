@@ -87,6 +87,21 @@ static void _solid_update_falling(int index, int col) {
     if (s.speed_y > FALL_SPEED_MAX) s.speed_y = FALL_SPEED_MAX;
     if (s.speed_y < -FALL_SPEED_MAX) s.speed_y = -FALL_SPEED_MAX;
     s.position.y += s.speed_y;
+    // Carried against its gravity (out of a beam pulling the other way), a
+    // solid meets the cell ahead as a solid falling that way would: a wall,
+    // another solid or a one-way cell that holds against it stops it in the
+    // cell before, and its own gravity takes over from there.
+    const int travel = s.speed_y < 0.0f ? -1 : 1;
+    if (s.speed_y != 0.0f && travel != s.gravity) {
+        const int ahead = travel == 1 ? static_cast<int>(s.position.y / CELL)
+                                      : static_cast<int>((s.position.y - CELL) / CELL);
+        if (_solid_cell_is_firm(ahead, col, static_cast<std::int8_t>(travel), index)) {
+            s.position.y =
+                static_cast<float>(std::clamp(ahead - travel, 0, GRID_ROWS - 1)) * CELL + CELL;
+            s.speed_y = 0.0f;
+            return;
+        }
+    }
     // The leading edge: the lower one when falling down, the upper one when falling up.
     const int lead = s.gravity == 1 ? static_cast<int>(s.position.y / CELL)
                                     : static_cast<int>((s.position.y - CELL) / CELL);
@@ -174,6 +189,20 @@ bool solid_something_no_idle(void) {
     if (l == nullptr) return false;
     for (int i = 0; i < l->solids_count; i++)
         if (l->solids[i].state != SOLID_STATE_IDLE) return true;
+    return false;
+}
+
+bool solid_overlap(int *a, int *b) {
+    if (l == nullptr) return false;
+    for (int i = 0; i < l->solids_count; i++) {
+        int other;
+        if (!_solid_get_id(L_position_row(l->solids[i].position),
+                           L_position_col(l->solids[i].position), i, &other))
+            continue;
+        if (a != nullptr) *a = i;
+        if (b != nullptr) *b = other;
+        return true;
+    }
     return false;
 }
 

@@ -20,6 +20,9 @@ void solid_update(int index);
 // Both outputs must be cleared by the caller.
 void solid_check_player(bool *exit_reached, bool *switch_gravity);
 bool solid_something_no_idle(void);
+// True when two solids hold one cell, which the rules never allow; `a` and `b`
+// (either may be null) then name the first such pair in array order.
+bool solid_overlap(int *a = nullptr, int *b = nullptr);
 
 bool _solid_check_move(int index, std::int8_t dir);
 bool _solid_get_id(int row, int col, int skip, int *index);

@@ -190,6 +190,14 @@ double _analyse_random_win(const Graph &g, const std::vector<bool> &alive) {
     return (low[0] + high[0]) / 2.0;
 }
 
+// A state holds each solid's cell as two bytes after the flags byte.
+bool _analyse_overlap(const std::uint8_t *state, std::size_t stride) {
+    for (std::size_t a = 1; a + 1 < stride; a += 2)
+        for (std::size_t b = a + 2; b + 1 < stride; b += 2)
+            if (state[a] == state[b] && state[a + 1] == state[b + 1]) return true;
+    return false;
+}
+
 } // namespace
 
 bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
@@ -212,6 +220,8 @@ bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimit
     out->complete = _analyse_explore(raw, length, limits, &g);
     solve_play_end();
     out->states = g.store.size();
+    for (std::uint32_t i = 0; i < g.store.size(); i++)
+        if (_analyse_overlap(g.store.at(i), g.store.stride)) out->overlaps++;
     if (out->complete) {
         const std::vector<bool> alive = _analyse_alive(g);
         out->dead = static_cast<std::uint64_t>(std::count(alive.begin(), alive.end(), false));

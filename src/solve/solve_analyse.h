@@ -19,6 +19,7 @@ struct SolveAnalysis {
     std::uint32_t traps = 0;      // states on the optimal route with a move into a dead state
     std::int32_t first_trap = -1; // moves along the route before the first of them; -1: none
     double random_win = 0.0;      // chance that uniformly random legal moves win
+    std::uint64_t overlaps = 0;   // states with two solids in one cell (the rules forbid them)
     std::string solution;         // the optimal route, over L, R and A
     double seconds = 0.0;
 

@@ -102,6 +102,24 @@ TEST_F(Sim, StopsEarlyOnAWinAndSpeaksPlainly) {
     EXPECT_NE(more.out.find("\"blocked\": []"), std::string::npos) << more.out;
 }
 
+// Play never brings two solids together, but a level can be drawn with two in
+// one cell: the report counts the frames that end that way.
+TEST_F(Sim, ReportsFramesThatEndWithTwoSolidsInOneCell) {
+    write_pack("t.lvp", {room({}, "player 13 2\nbox 13 7\nbarrel 13 7\nexit none\n"),
+                         room({}, "player 13 2\nbox 13 7\nexit none\n")});
+    const SimRun drawn = run_sim({"t.lvp", "0", "RR"});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_NE(drawn.out.find("overlap: two solids shared a cell after "), std::string::npos)
+        << drawn.out;
+    EXPECT_NE(drawn.out.find(", first after frame 1\n"), std::string::npos) << drawn.out;
+    const SimRun json = run_sim({"t.lvp", "0", "RR", "--json"});
+    EXPECT_EQ(json_number(json.out, "overlap_frames"), json_number(json.out, "frames")) << json.out;
+    const SimRun apart = run_sim({"t.lvp", "1", "RR", "--json"});
+    EXPECT_EQ(json_number(apart.out, "overlap_frames"), 0) << apart.out;
+    EXPECT_EQ(json_number(apart.out, "first_overlap"), -1) << apart.out;
+    EXPECT_NE(run_sim({"t.lvp", "1", "RR"}).out.find("overlap: none\n"), std::string::npos);
+}
+
 TEST_F(Sim, StepsPastTheMoveLimitAreNotBlocked) {
     // The count stops at 9999; the ten-thousandth step is made all the same,
     // one cell and no more, and is not reported as blocked.

@@ -94,6 +94,21 @@ TEST(Analyse, CountsActionsAsFree) {
     EXPECT_EQ(a.solution, "RRRA");
 }
 
+// Play never brings two solids together; a level drawn with two in one cell
+// shows in every state where they still are.
+TEST(Analyse, CountsTheStatesThatHoldTwoSolidsInOneCell) {
+    // The box and the barrel are drawn in one cell, out of the player's way.
+    const SolveAnalysis drawn =
+        analyse(room({}, "player 13 2\nbox 13 7\nbarrel 13 7\nexit 13 4\n"));
+    ASSERT_TRUE(drawn.complete);
+    EXPECT_GT(drawn.overlaps, 0u);
+    EXPECT_LE(drawn.overlaps, drawn.states);
+    const SolveAnalysis apart =
+        analyse(room({}, "player 13 2\nbox 13 7\nbarrel 13 9\nexit 13 4\n"));
+    ASSERT_TRUE(apart.complete);
+    EXPECT_EQ(apart.overlaps, 0u);
+}
+
 TEST(Analyse, StopsAtItsLimitsWithoutMeasuring) {
     SolveLimits limits;
     limits.max_states = 2;
@@ -206,7 +221,8 @@ TEST_F(AnalyseProgram, PrintsTheMeasuresOfALevelText) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::regex line(R"(^\{"level": 0, "name": "Test", "complete": true, "winnable": true, )"
                           R"("opt": 3, "states": 4, "dead": 0.2500, "traps": 1, "first_trap": 0, )"
-                          R"("random_win": 0.250000, "solution": "RRR", "seconds": [0-9.]+\}\n$)");
+                          R"("random_win": 0.250000, "overlaps": 0, "solution": "RRR", )"
+                          R"("seconds": [0-9.]+\}\n$)");
     EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
     pvtest::write_file("lost.txt", room({PIT}, "player 12 1\nexit 12 7\n"));
     const ToolRun lost = run_solve("lost.txt --analyse");

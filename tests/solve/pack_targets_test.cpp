@@ -83,6 +83,15 @@ TEST(PackTargets, EveryLevelTextRecordsTheAnalysersFigures) {
     }
 }
 
+TEST(PackTargets, NoReachableStateHoldsTwoSolidsInOneCell) {
+    SKIP_UNDER_SANITIZERS();
+    ASSERT_EQ(measured_pack().size(), 60u);
+    for (const Measured &m : measured_pack()) {
+        ASSERT_TRUE(m.a.complete) << m.source.file;
+        EXPECT_EQ(m.a.overlaps, 0u) << m.source.file;
+    }
+}
+
 TEST(PackTargets, OnlyAChaptersFirstLevelMayBeImpossibleToLose) {
     SKIP_UNDER_SANITIZERS();
     const auto chapters = by_chapter();

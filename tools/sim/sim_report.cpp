@@ -35,6 +35,8 @@ std::string sim_report_json(const SimResult &r) {
     out += ", \"moves\": " + std::to_string(r.moves);
     out += ", \"frames\": " + std::to_string(r.frames);
     out += ", \"blocked\": " + _sim_ints(r.blocked);
+    out += ", \"overlap_frames\": " + std::to_string(r.overlap_frames);
+    out += ", \"first_overlap\": " + std::to_string(r.first_overlap);
     out += ", \"gravity\": " + std::to_string(gravity_dir);
     out += ", \"keycard_in_inventory\": " + std::string(_sim_bool(keycard_in_inventory));
     out += ", \"keycard_activated\": " + std::string(_sim_bool(keycard_activated));
@@ -68,6 +70,12 @@ std::string sim_report_text(const SimResult &r) {
     out += "moves: " + std::to_string(r.moves) + "\n";
     out += "frames: " + std::to_string(r.frames) + "\n";
     if (!r.blocked.empty()) out += "blocked moves: " + _sim_ints(r.blocked) + "\n";
+    // Two solids in one cell break the rules; a run that shows it is a fault to report.
+    if (r.overlap_frames > 0)
+        out += "overlap: two solids shared a cell after " + std::to_string(r.overlap_frames) +
+               " frames, first after frame " + std::to_string(r.first_overlap) + "\n";
+    else
+        out += "overlap: none\n";
     out += "gravity: " + std::string(gravity_dir > 0 ? "down" : "up") + "\n";
     out += "keycard: " +
            std::string(keycard_activated      ? "activated"

@@ -43,6 +43,10 @@ static bool _sim_frame(SimPlayer *p) {
     L_update_level();
     _L_draw_master_animation_update();
     p->result.frames++;
+    if (solid_overlap()) {
+        if (p->result.first_overlap < 0) p->result.first_overlap = p->result.frames;
+        p->result.overlap_frames++;
+    }
 
     const bool rest = l != nullptr && !solid_something_no_idle() &&
                       !L_draw_master_animation_active_any() && before == L_play_snapshot();

@@ -13,6 +13,8 @@ struct SimResult {
     std::uint32_t moves = 0;
     long frames = 0;
     std::vector<int> blocked; // indices of moves that booked no step
+    long overlap_frames = 0;  // frames that ended with two solids in one cell
+    long first_overlap = -1;  // the first of them (1 = the first frame); -1: none
 };
 
 constexpr float SIM_FRAME_TIME = 1.0f / 60.0f;

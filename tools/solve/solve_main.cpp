@@ -86,12 +86,13 @@ static void _solve_print_analysis(int index, const char *name, const SolveAnalys
         std::printf(
             "{\"level\": %d, \"name\": %s, \"complete\": %s, \"winnable\": %s, "
             "\"opt\": %s, \"states\": %llu, \"dead\": %.4f, \"traps\": %u, "
-            "\"first_trap\": %d, \"random_win\": %.6f, \"solution\": %s, "
+            "\"first_trap\": %d, \"random_win\": %.6f, \"overlaps\": %llu, \"solution\": %s, "
             "\"seconds\": %.3f}\n",
             index, _solve_json_text(name).c_str(), a.complete ? "true" : "false",
             a.winnable ? "true" : "false", a.winnable ? std::to_string(a.opt).c_str() : "null",
             static_cast<unsigned long long>(a.states), a.dead_share(), a.traps, a.first_trap,
-            a.random_win, a.winnable ? ("\"" + a.solution + "\"").c_str() : "null", a.seconds);
+            a.random_win, static_cast<unsigned long long>(a.overlaps),
+            a.winnable ? ("\"" + a.solution + "\"").c_str() : "null", a.seconds);
         return;
     }
     std::printf("level %d \"%s\": ", index, name);
@@ -109,6 +110,9 @@ static void _solve_print_analysis(int index, const char *name, const SolveAnalys
                 "%.3f s\n  solution: %s\n",
                 a.opt, static_cast<unsigned long long>(a.states), 100.0 * a.dead_share(), a.traps,
                 a.first_trap, 100.0 * a.random_win, a.seconds, a.solution.c_str());
+    if (a.overlaps > 0)
+        std::printf("  overlaps: %llu states hold two solids in one cell\n",
+                    static_cast<unsigned long long>(a.overlaps));
 }
 
 // Solves or measures one level and prints it; false when it is not won.
