@@ -108,7 +108,7 @@ bool _inert_measure(const std::uint8_t *raw, std::size_t length, const Removal &
     char *name = nullptr;
     std::int32_t extra = 0;
     L_level_to_raw(variant, &data, &data_length, &name, &extra);
-    L_unload_level(variant);
+    L_free_level(variant);
     const bool measured = data != nullptr && solve_analyse(data, data_length, limits, out);
     L_free_raw_data(data, name);
     return measured;
@@ -125,7 +125,7 @@ bool solve_analyse_inert(const std::uint8_t *raw, std::size_t length, const Solv
     if (!L_load_level_from_raw_data(0, raw, length, &drawn)) return false;
     const std::vector<Removal> removals =
         _inert_removals(drawn, _inert_box_goals(raw, length, out->solution));
-    L_unload_level(drawn);
+    L_free_level(drawn);
     for (const Removal &removal : removals) {
         if (limits.cancel != nullptr && limits.cancel->load()) return false;
         SolveAnalysis without;

@@ -41,7 +41,7 @@ static void _quality_room(const std::uint8_t *raw, std::size_t length, const Sol
             out->open_cells++;
             if (!used[r * LEVEL_COLS + c]) out->unused_cells++;
         }
-    L_unload_level(drawn);
+    L_free_level(drawn);
 }
 
 double solve_quality_repeat_share(const std::string &inputs, const std::vector<bool> &flips,

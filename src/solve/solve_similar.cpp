@@ -105,7 +105,7 @@ bool solve_level_grid(const std::uint8_t *raw, std::size_t length,
     Level *lv = nullptr;
     if (!L_load_level_from_raw_data(0, raw, length, &lv)) return false;
     std::memcpy(out, lv->grid, sizeof lv->grid);
-    L_unload_level(lv);
+    L_free_level(lv);
     return true;
 }
 
