@@ -118,15 +118,18 @@ static void _solve_print_analysis(int index, const char *name, const SolveAnalys
 // Solves or measures one level and prints it; false when it is not won.
 static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
                        const SolveLimits &limits, bool analyse, bool json) {
-    // The raw data holds the level's name right after its length byte.
-    const std::string name(reinterpret_cast<const char *>(raw) + 1, raw[0] > 0 ? raw[0] - 1 : 0);
+    // The raw data holds the level's name right after its length byte; read
+    // only once the level has loaded, so a short entry is never read past.
+    auto name_of = [raw] {
+        return std::string(reinterpret_cast<const char *>(raw) + 1, raw[0] - 1);
+    };
     if (analyse) {
         SolveAnalysis a;
         if (!solve_analyse(raw, length, limits, &a)) {
             std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
             return false;
         }
-        _solve_print_analysis(index, name.c_str(), a, json);
+        _solve_print_analysis(index, name_of().c_str(), a, json);
         std::fflush(stdout);
         return a.complete && a.winnable;
     }
@@ -135,7 +138,7 @@ static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
         std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
         return false;
     }
-    _solve_print(index, name.c_str(), r, json);
+    _solve_print(index, name_of().c_str(), r, json);
     std::fflush(stdout);
     return r.solved;
 }
