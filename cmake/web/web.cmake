@@ -31,7 +31,7 @@ foreach(module IN LISTS PV_MODULES)
   list(APPEND PV_CORE_SOURCES ${module_sources})
 endforeach()
 list(REMOVE_ITEM PV_CORE_SOURCES ${PROJECT_SOURCE_DIR}/src/app/main.cpp
-     ${PROJECT_SOURCE_DIR}/src/app/main_web.cpp ${PROJECT_SOURCE_DIR}/src/solve/solve_worker_web.cpp)
+     ${PROJECT_SOURCE_DIR}/src/app/main_web.cpp ${PROJECT_SOURCE_DIR}/src/app/solve_worker_main_web.cpp)
 # Searches beside the frame loop run in a Web Worker here, not on threads.
 list(FILTER PV_CORE_SOURCES EXCLUDE REGEX "_thread\\.cpp$")
 add_library(pvcore STATIC ${PV_CORE_SOURCES})
@@ -61,11 +61,11 @@ add_custom_command(TARGET plumvault POST_BUILD
   VERBATIM)
 
 # The searches' Web Worker: the solver and the rules, with memory of its own.
-add_executable(plumvault_solver ${PROJECT_SOURCE_DIR}/src/solve/solve_worker_web.cpp)
+add_executable(plumvault_solver ${PROJECT_SOURCE_DIR}/src/app/solve_worker_main_web.cpp)
 target_link_libraries(plumvault_solver PRIVATE pvcore)
 set_target_properties(plumvault_solver PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PV_WEB_SITE})
 set_property(TARGET plumvault_solver APPEND PROPERTY LINK_DEPENDS ${PV_WEB_LIBRARY})
 target_link_options(plumvault_solver PRIVATE
   -sBUILD_AS_WORKER=1 -sALLOW_MEMORY_GROWTH=1 "SHELL:--js-library ${PV_WEB_LIBRARY}"
-  -sEXPORTED_FUNCTIONS=[_solve_worker_hint,_solve_worker_verdict])
+  -sEXPORTED_FUNCTIONS=[_solve_worker_serve])
 add_dependencies(plumvault plumvault_solver)
