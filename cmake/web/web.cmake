@@ -1,5 +1,5 @@
 # The game for the browser, built with emscripten (scripts/web.sh): the layer's
-# shared files with its web backend, the game's modules, and a site folder of
+# shared folder with its web backend, the game's modules, and a site folder of
 # the page, the script, the WebAssembly and the packed assets.
 #
 # The two generated headers of the game come from a desktop build's tools
@@ -14,13 +14,11 @@ include(${PROJECT_SOURCE_DIR}/cmake/version.cmake)
 
 set(PV_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
-# What the layer draws, reads and measures the same way everywhere.
-set(RL_SHARED rl_draw rl_files rl_font rl_font_default rl_input rl_text rl_texture rl_url)
-list(TRANSFORM RL_SHARED PREPEND ${PROJECT_SOURCE_DIR}/src/raylib_sdl/)
-list(TRANSFORM RL_SHARED APPEND .cpp)
-file(GLOB RLWEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/raylib_web/*.cpp)
-add_library(rlweb STATIC ${RL_SHARED} ${RLWEB_SOURCES})
-target_include_directories(rlweb PUBLIC ${PROJECT_SOURCE_DIR}/src/raylib_sdl
+# The layer: what every backend shares (src/raylib/) and the browser backend.
+file(GLOB RLWEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/raylib/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/raylib_web/*.cpp)
+add_library(rlweb STATIC ${RLWEB_SOURCES})
+target_include_directories(rlweb PUBLIC ${PROJECT_SOURCE_DIR}/src/raylib
                            PRIVATE ${PROJECT_SOURCE_DIR}/src/raylib_web)
 target_include_directories(rlweb SYSTEM PRIVATE /usr/include/stb)
 
