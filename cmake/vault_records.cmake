@@ -10,7 +10,7 @@ add_executable(pv_vault_records ${PROJECT_SOURCE_DIR}/cmake/vault_records_gen.cp
                                 ${PROJECT_SOURCE_DIR}/src/data/level.cpp
                                 ${PROJECT_SOURCE_DIR}/src/platform/crc.cpp)
 target_include_directories(pv_vault_records PRIVATE ${PROJECT_SOURCE_DIR}/src
-                                                    ${PROJECT_SOURCE_DIR}/src/raylib_sdl)
+                                                    ${PROJECT_SOURCE_DIR}/src/raylib)
 
 add_custom_command(
   OUTPUT ${PV_VAULT_RECORDS_HEADER}

@@ -6,7 +6,8 @@
 set(PV_TSAN_TEST_SOURCES
     play/hint_test.cpp
     play/play_fixture.cpp
-    editor_verdict/verdict_test.cpp)
+    editor_verdict/verdict_test.cpp
+    solve/solve_job_test.cpp)
 
 # The play fixture hears the sounds and the music through link-time wrappers.
 set(PV_TSAN_LINK_OPTIONS -Wl,--wrap=_Z13audio_fx_playh -Wl,--wrap=_Z17audio_pause_musicv

@@ -1,5 +1,5 @@
 # The game for the browser, built with emscripten (scripts/web.sh): the layer's
-# shared files with its web backend, the game's modules, and a site folder of
+# shared folder with its web backend, the game's modules, and a site folder of
 # the page, the script, the WebAssembly and the packed assets.
 #
 # The two generated headers of the game come from a desktop build's tools
@@ -14,13 +14,11 @@ include(${PROJECT_SOURCE_DIR}/cmake/version.cmake)
 
 set(PV_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
-# What the layer draws, reads and measures the same way everywhere.
-set(RL_SHARED rl_draw rl_files rl_font rl_font_default rl_input rl_text rl_texture rl_url)
-list(TRANSFORM RL_SHARED PREPEND ${PROJECT_SOURCE_DIR}/src/raylib_sdl/)
-list(TRANSFORM RL_SHARED APPEND .cpp)
-file(GLOB RLWEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/raylib_web/*.cpp)
-add_library(rlweb STATIC ${RL_SHARED} ${RLWEB_SOURCES})
-target_include_directories(rlweb PUBLIC ${PROJECT_SOURCE_DIR}/src/raylib_sdl
+# The layer: what every backend shares (src/raylib/) and the browser backend.
+file(GLOB RLWEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/raylib/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/raylib_web/*.cpp)
+add_library(rlweb STATIC ${RLWEB_SOURCES})
+target_include_directories(rlweb PUBLIC ${PROJECT_SOURCE_DIR}/src/raylib
                            PRIVATE ${PROJECT_SOURCE_DIR}/src/raylib_web)
 target_include_directories(rlweb SYSTEM PRIVATE /usr/include/stb)
 
@@ -31,7 +29,7 @@ foreach(module IN LISTS PV_MODULES)
   list(APPEND PV_CORE_SOURCES ${module_sources})
 endforeach()
 list(REMOVE_ITEM PV_CORE_SOURCES ${PROJECT_SOURCE_DIR}/src/app/main.cpp
-     ${PROJECT_SOURCE_DIR}/src/app/main_web.cpp ${PROJECT_SOURCE_DIR}/src/solve/solve_worker_web.cpp)
+     ${PROJECT_SOURCE_DIR}/src/app/main_web.cpp ${PROJECT_SOURCE_DIR}/src/app/solve_worker_main_web.cpp)
 # Searches beside the frame loop run in a Web Worker here, not on threads.
 list(FILTER PV_CORE_SOURCES EXCLUDE REGEX "_thread\\.cpp$")
 add_library(pvcore STATIC ${PV_CORE_SOURCES})
@@ -61,11 +59,11 @@ add_custom_command(TARGET plumvault POST_BUILD
   VERBATIM)
 
 # The searches' Web Worker: the solver and the rules, with memory of its own.
-add_executable(plumvault_solver ${PROJECT_SOURCE_DIR}/src/solve/solve_worker_web.cpp)
+add_executable(plumvault_solver ${PROJECT_SOURCE_DIR}/src/app/solve_worker_main_web.cpp)
 target_link_libraries(plumvault_solver PRIVATE pvcore)
 set_target_properties(plumvault_solver PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${PV_WEB_SITE})
 set_property(TARGET plumvault_solver APPEND PROPERTY LINK_DEPENDS ${PV_WEB_LIBRARY})
 target_link_options(plumvault_solver PRIVATE
   -sBUILD_AS_WORKER=1 -sALLOW_MEMORY_GROWTH=1 "SHELL:--js-library ${PV_WEB_LIBRARY}"
-  -sEXPORTED_FUNCTIONS=[_solve_worker_hint,_solve_worker_verdict])
+  -sEXPORTED_FUNCTIONS=[_solve_worker_serve])
 add_dependencies(plumvault plumvault_solver)

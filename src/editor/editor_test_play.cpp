@@ -23,7 +23,7 @@ struct LE_TestReturn {
     std::uint8_t mode;
     std::uint8_t selected_tile_id;
     std::uint8_t level_offset;
-    LE_Verdict verdict; // as the panel showed it
+    LE_Verdict verdict; // as the panel showed it; "thinking" for an unjudged edit
 };
 
 LE_TestReturn LE_test_return{};
@@ -60,13 +60,13 @@ void _LE_start_test_play() {
     const bool ready = data && name && _LE_level_plays(data, length) &&
                        L_test_play_start(data, length, LE_loaded_level_id);
     if (ready) {
-        LE_test_return = LE_TestReturn{true,
-                                       {data, data + length},
-                                       LE_loaded_level_id,
-                                       LE_mode,
-                                       LE_selected_tile_id,
-                                       LE_level_offset,
-                                       LE_verdict_poll()};
+        // An edit not yet asked about (the button still held) has no verdict:
+        // the one shown is the level's before it.
+        const LE_Verdict verdict =
+            LE_verdict_stale ? LE_Verdict{LE_VERDICT_THINKING, 0} : LE_verdict_poll();
+        LE_test_return = LE_TestReturn{true,    {data, data + length}, LE_loaded_level_id,
+                                       LE_mode, LE_selected_tile_id,   LE_level_offset,
+                                       verdict};
         std::printf("test level %d - %s\n", LE_loaded_level_id, name);
         game_status_new = GAME_STATUS_LEVEL;
     } else {

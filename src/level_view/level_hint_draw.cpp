@@ -82,6 +82,9 @@ void _L_draw_hint(void) {
     case HINT_DEEP:
         _L_draw_hint_message(L_HINT_DEEP_TEXT, L_position_row(player->position));
         break;
+    case HINT_UNAVAILABLE:
+        _L_draw_hint_message(L_HINT_UNAVAILABLE_TEXT, L_position_row(player->position));
+        break;
     default:
         break;
     }

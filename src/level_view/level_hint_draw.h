@@ -22,6 +22,7 @@ inline constexpr float L_HINT_MESSAGE_TEXT_SIZE = 31.0f;
 
 inline constexpr const char *L_HINT_DEAD_TEXT = "NO WAY OUT: UNDO (S) OR RESET (R)";
 inline constexpr const char *L_HINT_DEEP_TEXT = "TOO DEEP TO SEE FROM HERE";
+inline constexpr const char *L_HINT_UNAVAILABLE_TEXT = "HINT UNAVAILABLE";
 
 // Where the readout stands for the player's row.
 Rectangle L_hint_message_rect(int player_row);

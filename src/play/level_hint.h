@@ -1,14 +1,9 @@
 // The hint: asked for while the level rests, the solver looks for the best
-// next move from the resting state on a worker thread while the level runs
-// on. The worker and the frame loop share one small hand-over record and
-// nothing else. Answers are kept per level, by resting state.
+// next move from the resting state beside the frame loop (solve_job.h) while
+// the level runs on. Answers are kept per level, by resting state.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
-
-#include "solve/solve.h"
 
 // What the level screen shows for the hint.
 enum : std::uint8_t {
@@ -17,8 +12,9 @@ enum : std::uint8_t {
     HINT_LEFT = 2,     // the best next move
     HINT_RIGHT = 3,
     HINT_ACTION = 4,
-    HINT_DEAD = 5, // the level cannot be won from here any more
-    HINT_DEEP = 6, // the search reached its limits
+    HINT_DEAD = 5,        // the level cannot be won from here any more
+    HINT_DEEP = 6,        // the search reached its limits
+    HINT_UNAVAILABLE = 7, // no search could run (no thread, or no memory for it)
 };
 
 // The search's limits: far beyond the resting states any shipped level has
@@ -32,13 +28,6 @@ extern std::uint8_t L_hint_shown;
 // changes them.
 extern std::uint64_t L_hint_max_states;
 extern double L_hint_max_seconds;
-// The search a hint runs on its worker: solve_level_from_state unless a test
-// puts another in its place. Read when a search starts.
-using L_HintSearch = bool (*)(const std::uint8_t *raw, std::size_t length,
-                              const std::vector<std::uint8_t> &state, const SolveLimits &limits,
-                              SolveResult *result);
-extern L_HintSearch L_hint_search;
-
 // A level started (the cache starts empty) and left (a running search is
 // stopped and waited for, and everything kept is let go).
 void L_hint_start(void);

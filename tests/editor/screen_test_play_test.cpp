@@ -195,6 +195,29 @@ TEST_F(TestPlay, QuittingTheLevelReturnsToTheEditor) {
     }
 }
 
+// T pressed while a drag still holds the button: the last edit was never
+// judged, so the verdict kept from before the test is not the open level's and
+// must not come back as if it were.
+TEST_F(TestPlay, AnEditNotYetJudgedIsJudgedAfterTheTest) {
+    open({named_level("A", "player 13 5\nexit 13 8\n")});
+    ASSERT_EQ(verdict_settled(), "WINNABLE IN 3 MOVES");
+    click(tile_button(CELL_FLOOR_1));
+    move(cell_centre(13, 7));
+    mouse_down();
+    frame();
+    ASSERT_TRUE(LE_verdict_stale) << "the wall is painted, not yet judged";
+    tap(KEY_T);
+    frame();
+    ASSERT_EQ(game_status, GAME_STATUS_LEVEL);
+    mouse_up();
+    tap(KEY_ESCAPE);
+    ASSERT_TRUE(_UX_popup_enabled);
+    click(popup_first_of_two());
+    ASSERT_NO_FATAL_FAILURE(until_editor());
+    EXPECT_EQ(grid_row_of_l(13)[7], '#');
+    EXPECT_EQ(verdict_settled(), "CANNOT BE WON");
+}
+
 TEST_F(TestPlay, AResetPlaysTheEditedLevelAgain) {
     ASSERT_NO_FATAL_FAILURE(open_and_edit());
     tap(KEY_T);

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "data/level_text.h"
 #include "editor/editor_verdict.h"
 #include "pv_test.h"
+#include "solve/solve_job.h"
 
 namespace {
 
@@ -32,6 +37,7 @@ enum : std::uint8_t {
     FAKE_LIMITS = 4,    // the limits were reached
     FAKE_HOLD = 5,      // runs until cancelled, or until let go, then solves in the second byte
     FAKE_STUBBORN = 6,  // deaf to the cancel flag: runs until let go, then solves
+    FAKE_NO_MEMORY = 7, // runs out of memory
 };
 
 struct Fake {
@@ -64,6 +70,8 @@ bool fake_search(const std::uint8_t *raw, std::size_t, const SolveLimits &limits
         return false;
     case FAKE_LIMITS:
         return true;
+    case FAKE_NO_MEMORY:
+        throw std::bad_alloc();
     case FAKE_STUBBORN:
         fake->changed.wait(hold, [] { return fake->let_go_stubborn; });
         result->solved = true;
@@ -139,7 +147,7 @@ struct OutcomeCase {
 const OutcomeCase kOutcomes[] = {
     {FAKE_SOLVED, 23, "WINNABLE IN 23 MOVES"}, {FAKE_SOLVED, 1, "WINNABLE IN 1 MOVE"},
     {FAKE_EXHAUSTED, 0, "CANNOT BE WON"},      {FAKE_REFUSED, 0, "NO PLAYER OR NO EXIT"},
-    {FAKE_LIMITS, 0, "TOO DEEP TO TELL"},
+    {FAKE_LIMITS, 0, "TOO DEEP TO TELL"},      {FAKE_NO_MEMORY, 0, "VERDICT UNAVAILABLE"},
 };
 
 TEST_F(Verdict, EachOutcomeReadsAsItsWords) {
@@ -221,6 +229,44 @@ TEST_F(Verdict, AKnownVerdictShowsAtOnce) {
     ask(FAKE_SOLVED, 2);
     EXPECT_EQ(text(answer()), "WINNABLE IN 2 MOVES");
     EXPECT_EQ(fake_.started, 2);
+}
+
+std::thread refuse_thread(void (*)(std::uint8_t), std::uint8_t) {
+    throw std::system_error(EAGAIN, std::generic_category(), "no thread for the verdict");
+}
+
+// No thread for the search: the panel says so, and the next level is judged
+// once a thread can be had.
+TEST_F(Verdict, NoThreadForTheSearchSaysSo) {
+    LE_verdict_stop();
+    const auto start_thread = solve_job_start_thread;
+    solve_job_start_thread = refuse_thread;
+    LE_verdict_start(fake_search);
+    ask(FAKE_SOLVED, 3);
+    EXPECT_EQ(text(answer()), "VERDICT UNAVAILABLE");
+    solve_job_start_thread = start_thread;
+    ask(FAKE_SOLVED, 3);
+    EXPECT_EQ(text(answer()), "WINNABLE IN 3 MOVES");
+}
+
+// Leaving the program while the editor's search runs (the soak tool's way
+// out) calls the search off and ends cleanly.
+void exit_while_searching() {
+    // Left to the end of the process: the worker still looks at it.
+    Fake &held = *new Fake;
+    fake = &held;
+    LE_verdict_start(fake_search);
+    const std::uint8_t raw[2] = {FAKE_HOLD, 1};
+    LE_verdict_ask(raw, sizeof raw);
+    std::unique_lock<std::mutex> hold(held.lock);
+    held.changed.wait(hold, [&held] { return held.started > 0; });
+    hold.unlock();
+    std::exit(0);
+}
+
+TEST(VerdictExit, TheProgramEndsCleanlyWithASearchRunning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exit_while_searching(), testing::ExitedWithCode(0), "");
 }
 
 // The real solver on the worker thread.

@@ -20,6 +20,7 @@
 #include "play/solid.h"
 #include "raylib.h"
 #include "rl_test.h"
+#include "solve/solve_job_work.h"
 #include "ui/ux_assets.h"
 
 namespace lvfx {
@@ -68,7 +69,7 @@ int ink_alone(const char *text, float size) {
 class HintDraw : public LevelScreen {
   protected:
     void TearDown() override {
-        L_hint_search = solve_level_from_state;
+        solve_job_hint_search = solve_level_from_state;
         LevelScreen::TearDown();
     }
     void start(const std::string &objects) {
@@ -147,6 +148,7 @@ struct MessageCase {
 TEST_F(HintDraw, TheMessagesStandOnTheirReadoutAwayFromThePlayer) {
     const MessageCase cases[] = {{HINT_DEAD, "NO WAY OUT: UNDO (S) OR RESET (R)", 13},
                                  {HINT_DEEP, "TOO DEEP TO SEE FROM HERE", 13},
+                                 {HINT_UNAVAILABLE, "HINT UNAVAILABLE", 13},
                                  {HINT_DEAD, "NO WAY OUT: UNDO (S) OR RESET (R)", 1}};
     // The player on the floor, and on a ledge under the ceiling.
     load_pack({room({}, "player 13 5\nexit none\n"),
@@ -196,7 +198,7 @@ bool held_search(const std::uint8_t *raw, std::size_t length,
 // then the arrow, over the player's head.
 TEST_F(HintDraw, PressingEShowsThinkingThenTheArrow) {
     g_search_may_start = false;
-    L_hint_search = held_search;
+    solve_job_hint_search = held_search;
     start("player 13 2\nexit 13 8\n");
     // The exit opens at the start; the level rests once it has.
     for (int n = 0; !L_level_rests(); n++) {

@@ -2,8 +2,11 @@
 // worker thread while frames go on, and the answer shows, prints its trace
 // line, waits for the next move, and is kept for the resting state.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "play_fixture.h"
 #include "raylib.h"
 #include "solve/solve.h"
+#include "solve/solve_job.h"
+#include "solve/solve_job_work.h"
 
 namespace pvplay {
 namespace {
@@ -45,7 +50,7 @@ class Hint : public PlayTest {
         PlayTest::TearDown();
         L_hint_max_states = L_HINT_MAX_STATES;
         L_hint_max_seconds = L_HINT_MAX_SECONDS;
-        L_hint_search = solve_level_from_state;
+        solve_job_hint_search = solve_level_from_state;
     }
     // Frames until the level rests as the hint wants it: the frame loop's
     // own test of rest, which the fixture's settle does not wait for.
@@ -247,9 +252,11 @@ TEST_F(Hint, EIsIgnoredWhileAnythingMovesAndAfterTheGoal) {
 
 // A search in the worker's place that answers only when it is called off,
 // so that the test decides when the search is over.
+std::atomic<int> g_searches_begun{0};
 std::atomic<int> g_searches_called_off{0};
 bool search_until_called_off(const std::uint8_t *, std::size_t, const std::vector<std::uint8_t> &,
                              const SolveLimits &limits, SolveResult *result) {
+    g_searches_begun++;
     while (!limits.cancel->load())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     g_searches_called_off++;
@@ -259,13 +266,22 @@ bool search_until_called_off(const std::uint8_t *, std::size_t, const std::vecto
 }
 
 TEST_F(Hint, AMoveCallsOffTheRunningSearchAndNothingOfItIsKept) {
-    L_hint_search = search_until_called_off;
+    solve_job_hint_search = search_until_called_off;
+    g_searches_begun = 0;
     g_searches_called_off = 0;
+    // Frames go on until the worker has begun the n-th search.
+    auto until_begun = [this](int n) {
+        for (int k = 0; g_searches_begun < n; k++) {
+            ASSERT_LT(k, 30000) << "search " << n << " never begins";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame();
+        }
+    };
     load({room({}, "player 13 5\nexit 13 12\n")});
     rest();
     Printed out;
     press(KEY_E);
-    frames(20);
+    until_begun(1);
     EXPECT_EQ(L_hint_shown, HINT_THINKING);
     play("L");
     EXPECT_EQ(L_hint_shown, HINT_NONE);
@@ -274,17 +290,61 @@ TEST_F(Hint, AMoveCallsOffTheRunningSearchAndNothingOfItIsKept) {
     play("R");
     rest();
     press(KEY_E);
-    for (int n = 0; L_hint_searches() < 2; n++) {
-        ASSERT_LT(n, 30000) << "the second search never starts";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frame();
-    }
+    until_begun(2);
+    EXPECT_EQ(L_hint_searches(), 2);
     EXPECT_EQ(g_searches_called_off, 1);
     EXPECT_EQ(L_hint_shown, HINT_THINKING);
     // Leaving the level calls off and waits for the search that still runs.
     L_leave();
     EXPECT_EQ(g_searches_called_off, 2);
     EXPECT_EQ(out.text(), "");
+}
+
+// The ways a search cannot be had: no thread for it, or no memory in it.
+std::thread refuse_thread(void (*)(std::uint8_t), std::uint8_t) {
+    throw std::system_error(EAGAIN, std::generic_category(), "no thread for the hint");
+}
+bool search_out_of_memory(const std::uint8_t *, std::size_t, const std::vector<std::uint8_t> &,
+                          const SolveLimits &, SolveResult *) {
+    throw std::bad_alloc();
+}
+
+// E answered with "unavailable" rather than an abort; it stays for its resting
+// state like any answer, is not kept, and the next E after a move searches.
+TEST_F(Hint, ASearchThatCannotBeHadSaysSoUntilTheNextMove) {
+    struct FailCase {
+        const char *what;
+        bool refuse_thread;
+        SolveHintSearch search;
+    };
+    const FailCase cases[] = {
+        {"no thread", true, solve_level_from_state},
+        {"out of memory", false, search_out_of_memory},
+    };
+    const auto start_thread = solve_job_start_thread;
+    for (const FailCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        L_hint_stop(); // the worker's thread is started at the next search
+        load({room({}, "player 13 5\nexit 13 8\n")});
+        rest();
+        if (c.refuse_thread) solve_job_start_thread = refuse_thread;
+        solve_job_hint_search = c.search;
+        Printed out;
+        ask();
+        EXPECT_EQ(L_hint_shown, HINT_UNAVAILABLE);
+        frames(30);
+        EXPECT_EQ(L_hint_shown, HINT_UNAVAILABLE) << "the message went by itself";
+        EXPECT_EQ(out.text(), "hint: unavailable\n");
+        solve_job_start_thread = start_thread;
+        solve_job_hint_search = solve_level_from_state;
+        play("L");
+        EXPECT_EQ(L_hint_shown, HINT_NONE);
+        play("R");
+        rest();
+        ask();
+        EXPECT_EQ(L_hint_shown, HINT_RIGHT) << "searched again, not kept as unavailable";
+        unload();
+    }
 }
 
 } // namespace

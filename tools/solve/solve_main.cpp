@@ -201,11 +201,18 @@ static void _solve_print_analysis(int index, const char *name, const SolveAnalys
                     static_cast<unsigned long long>(a.overlaps));
 }
 
+// A level's name from its raw data (a length byte, then the name), or empty
+// when the data is too short to hold it.
+static std::string _solve_raw_name(const std::uint8_t *raw, std::size_t length) {
+    if (length == 0 || raw[0] == 0 || raw[0] > length) return "";
+    return std::string(reinterpret_cast<const char *>(raw) + 1, raw[0] - 1);
+}
+
 // Solves or measures one level and prints it; false when it is not won.
 static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
                        const SolveLimits &limits, bool analyse, bool json) {
-    // The raw data holds the level's name right after its length byte.
-    const std::string name(reinterpret_cast<const char *>(raw) + 1, raw[0] > 0 ? raw[0] - 1 : 0);
+    // The name is read only once the level has loaded, so a short entry is
+    // never read past.
     if (analyse) {
         SolveAnalysis a;
         if (!solve_analyse(raw, length, limits, &a)) {
@@ -213,7 +220,7 @@ static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
             return false;
         }
         solve_analyse_inert(raw, length, limits, &a);
-        _solve_print_analysis(index, name.c_str(), a, json);
+        _solve_print_analysis(index, _solve_raw_name(raw, length).c_str(), a, json);
         std::fflush(stdout);
         return a.complete && a.winnable;
     }
@@ -222,16 +229,9 @@ static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
         std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
         return false;
     }
-    _solve_print(index, name.c_str(), r, json);
+    _solve_print(index, _solve_raw_name(raw, length).c_str(), r, json);
     std::fflush(stdout);
     return r.solved;
-}
-
-// A level's name from its raw data (a length byte, then the name), or empty
-// when the data is too short to hold it.
-static std::string _solve_raw_name(const std::uint8_t *raw, std::size_t length) {
-    if (length == 0 || raw[0] == 0 || raw[0] > length) return "";
-    return std::string(reinterpret_cast<const char *>(raw) + 1, raw[0] - 1);
 }
 
 // Measures every level of a pack, then how alike each is to the others, and

@@ -1,0 +1,95 @@
+// Each message written and read field by field, the two side by side, so
+// that a field added to a record is added to both at once.
+#include "solve/solve_job_messages.h"
+
+namespace {
+
+SolveWire _solve_wire_of(const std::vector<std::uint8_t> &bytes) {
+    SolveWire in;
+    in.bytes = bytes;
+    return in;
+}
+
+// A state's move is one of the three the solver writes.
+bool _solve_is_move(char move) { return move == 'L' || move == 'R' || move == 'A'; }
+
+bool _solve_is_ended(std::uint8_t ended) { return ended <= SOLVE_ENDED_TOO_DEEP; }
+
+} // namespace
+
+std::vector<std::uint8_t> solve_job_encode(const SolveHintRequest &m) {
+    SolveWire out;
+    out.put(m.max_states);
+    out.put(m.max_seconds);
+    out.put_bytes(m.raw);
+    out.put_bytes(m.state);
+    return out.bytes;
+}
+
+bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveHintRequest *m) {
+    SolveWire in = _solve_wire_of(bytes);
+    m->max_states = in.get<std::uint64_t>();
+    m->max_seconds = in.get<double>();
+    m->raw = in.get_bytes();
+    m->state = in.get_bytes();
+    return in.whole();
+}
+
+std::vector<std::uint8_t> solve_job_encode(const SolveHintAnswer &m) {
+    SolveWire out;
+    out.put(m.ended);
+    out.put(static_cast<std::uint32_t>(m.route.size()));
+    for (const SolveHintStep &step : m.route) {
+        out.put_bytes(step.state);
+        out.put(step.move);
+    }
+    return out.bytes;
+}
+
+bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveHintAnswer *m) {
+    SolveWire in = _solve_wire_of(bytes);
+    m->ended = in.get<std::uint8_t>();
+    const auto count = in.get<std::uint32_t>();
+    m->route.clear();
+    // Each step takes at least five bytes: a count larger than the message
+    // could hold is refused before anything is reserved for it.
+    if (count > bytes.size() / 5) return false;
+    for (std::uint32_t i = 0; i < count && in.ok; i++) {
+        SolveHintStep step;
+        step.state = in.get_bytes();
+        step.move = in.get<char>();
+        if (!_solve_is_move(step.move)) return false;
+        m->route.push_back(std::move(step));
+    }
+    return in.whole() && _solve_is_ended(m->ended);
+}
+
+std::vector<std::uint8_t> solve_job_encode(const SolveVerdictRequest &m) {
+    SolveWire out;
+    out.put(m.max_states);
+    out.put(m.max_seconds);
+    out.put_bytes(m.raw);
+    return out.bytes;
+}
+
+bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveVerdictRequest *m) {
+    SolveWire in = _solve_wire_of(bytes);
+    m->max_states = in.get<std::uint64_t>();
+    m->max_seconds = in.get<double>();
+    m->raw = in.get_bytes();
+    return in.whole();
+}
+
+std::vector<std::uint8_t> solve_job_encode(const SolveVerdictAnswer &m) {
+    SolveWire out;
+    out.put(m.ended);
+    out.put(m.moves);
+    return out.bytes;
+}
+
+bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveVerdictAnswer *m) {
+    SolveWire in = _solve_wire_of(bytes);
+    m->ended = in.get<std::uint8_t>();
+    m->moves = in.get<std::uint32_t>();
+    return in.whole() && _solve_is_ended(m->ended);
+}
