@@ -207,6 +207,7 @@ bool game_frame() {
     // presents nothing, so it would see the last frame's presses a second
     // time: one press of the audio action would step the mode twice and a
     // stick push would lose its edge.
+    input_update_device();
     bool presented = _game_run_screen();
     if (presented) input_update_gamepad_axis();
     audio_update_music();

@@ -7,6 +7,7 @@
 #include "data/savegame.h"
 #include "data/vault_records.h"
 #include "level_view/level_assets.h"
+#include "platform/input.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
 #include "play/level_test.h"
@@ -56,6 +57,11 @@ void _L_draw_hud(void) {
     _L_draw_picture(L_grav_texture, L_grav[up ? 1 : 0], L_HUD_GRAV_LOWER);
     _L_draw_picture(L_led_texture, L_led[up ? 0 : 1], L_HUD_LED);
     if (keycard_in_inventory) _L_draw_picture(L_spr_texture, L_frame_keycard, L_HUD_KEYCARD);
+    if (input_on_gamepad()) {
+        const Rectangle whole{0.0f, 0.0f, static_cast<float>(L_hud_pad_texture.width),
+                              static_cast<float>(L_hud_pad_texture.height)};
+        _L_draw_picture(L_hud_pad_texture, &whole, L_HUD_PAD_ROW);
+    }
     if (L_button_group != nullptr) UX_draw_button_group(L_button_group, 0);
 }
 
