@@ -20,6 +20,7 @@ const int32_t input_nav_gamepad[INPUT_NAV_COUNT] = {
 };
 
 uint8_t input_device = INPUT_DEVICE_KEYBOARD;
+bool input_touch_seen = false;
 static bool _input_stick_was_centred = true;
 
 int8_t _input_gamepad_axis_left_right = 0;
@@ -143,7 +144,10 @@ static bool _input_stick_moved() {
 
 void input_update_device() {
     bool stick = _input_stick_moved();
-    if (_input_any_key_pressed()) {
+    if (GetTouchPointCount() > 0) {
+        input_device = INPUT_DEVICE_TOUCH;
+        input_touch_seen = true;
+    } else if (_input_any_key_pressed()) {
         input_device = INPUT_DEVICE_KEYBOARD;
     } else if (GetGamepadButtonPressed() != 0 || stick) {
         input_device = INPUT_DEVICE_GAMEPAD;
@@ -152,6 +156,7 @@ void input_update_device() {
 
 void input_reset_gamepad_axis() {
     input_device = INPUT_DEVICE_KEYBOARD;
+    input_touch_seen = false;
     _input_stick_was_centred = true;
     _input_gamepad_axis_left_right = 0;
     _input_gamepad_axis_prev_left_right = 0;

@@ -70,8 +70,12 @@ enum : uint8_t {
     INPUT_DEVICE_TOUCH = 2,
 };
 extern uint8_t input_device;
+// A finger has touched the screen since the start: the screen is a touch
+// screen, and holding it upright gets a notice.
+extern bool input_touch_seen;
 // Notes which device gave this frame's new input (a key, a button, the stick
-// leaving the centre, a finger); once a frame, before the screen's update.
+// leaving the centre, a finger on the screen); once a frame, before the
+// screen's update.
 // The mouse changes nothing: a player on a pad may nudge it.
 void input_update_device();
 inline bool input_on_gamepad() { return input_device == INPUT_DEVICE_GAMEPAD; }

@@ -21,6 +21,8 @@ PICTURES = (
     ("sprites.png", 160, 368, 16, 10, False),
     ("back_lvl.png", 512, 272, None, 1, True),
     ("hud_pad.png", 137, 18, None, 1, True),
+    ("touch_controls.png", 200, 38, 40, 5, False),
+    ("turn_device.png", 512, 272, None, 1, True),
     ("digits.png", 132, 18, 12, 11, False),
     ("grav.png", 288, 17, 72, 4, False),
     ("led.png", 32, 8, 16, 2, False),
