@@ -16,6 +16,12 @@ void rl_input_mouse_button(int button, bool down);
 void rl_input_pad_connected(bool connected);
 void rl_input_pad_button(int button, bool down);
 void rl_input_pad_axis(int axis, float value);
+// A finger (any id the system gives) touching down, moving or lifted.
+enum RlTouchPhase { RL_TOUCH_UP, RL_TOUCH_DOWN, RL_TOUCH_MOVE };
+void rl_input_touch(int id, RlTouchPhase phase, float x, float y);
+// Everything held is let go: the page or window lost the focus, and the
+// releases will never come.
+void rl_input_release_all(void);
 
 // Scripted events waiting for the next poll.
 enum RlInjectedKind {
@@ -28,6 +34,9 @@ enum RlInjectedKind {
     RL_INJ_PAD_AXIS,
     RL_INJ_CLOSE,
     RL_INJ_WINDOW_MOUSE_MOVE,
+    RL_INJ_TOUCH_DOWN, // code: the finger's id
+    RL_INJ_TOUCH_MOVE,
+    RL_INJ_TOUCH_UP,
 };
 void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 

@@ -54,6 +54,9 @@ int rl_textures_count(void);
 
 // Input: set up controllers, and the poll that EndDrawing runs.
 void rl_input_init(void);
+// Keeps the places of finger events as the window gives them; on before the
+// renderer is made (its own watch rewrites them), off when the window closes.
+void rl_input_watch_fingers(bool on);
 void rl_input_shutdown(void);
 void rl_input_poll(void);
 
