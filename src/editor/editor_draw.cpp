@@ -12,6 +12,7 @@
 #include "data/levelpack.h"
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
+#include "editor/editor_measures.h"
 #include "platform/input.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
@@ -324,6 +325,7 @@ void LE_draw() {
     else
         DrawTexturePro(LE_back_texture, *LE_background, LE_SCREEN, Vector2{0, 0}, 0.0f, LE_OPAQUE);
     _LE_draw_regular();
+    _LE_draw_designer_marks();
     if (LE_mouse_on_grid) {
         const Vector2 cell = L_cell_to_position(LE_mouse_row, LE_mouse_col);
         DrawRectangleLinesEx(Rectangle{cell.x - LE_CURSOR_MARGIN, cell.y - LE_CURSOR_MARGIN,
@@ -336,6 +338,7 @@ void LE_draw() {
         if (text) DrawTextEx(font2, text, at, LE_NAME_SIZE, 0, INTERFACE_GREEN);
     // The level list's picture has no message panel.
     if (LE_mode != LE_MODE_LEVELS) _LE_draw_verdict();
+    if (LE_mode != LE_MODE_LEVELS && LE_designer_shown) _LE_draw_designer();
     UX_draw_button_group(LE_button_groups, LE_loaded_level_id);
     if (input_device == INPUT_DEVICE_TOUCH) _LE_draw_mouse_only();
     UX_popup_draw();
