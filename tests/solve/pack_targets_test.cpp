@@ -83,6 +83,18 @@ TEST(PackTargets, EveryLevelTextRecordsTheAnalysersFigures) {
     }
 }
 
+// Everything rests when a level opens: a solid that falls before the first
+// move is a sketch's leftover, drawn where it does not stay.
+TEST(PackTargets, EveryLevelOpensAtRest) {
+    SKIP_UNDER_SANITIZERS();
+    ASSERT_EQ(measured_pack().size(), 60u);
+    for (const Measured &m : measured_pack()) {
+        ASSERT_TRUE(m.a.complete) << m.source.file;
+        EXPECT_FALSE(m.a.settles()) << m.source.file << ": solid " << m.a.settling.front()
+                                    << " falls before the first move";
+    }
+}
+
 TEST(PackTargets, NoReachableStateHoldsTwoSolidsInOneCell) {
     SKIP_UNDER_SANITIZERS();
     ASSERT_EQ(measured_pack().size(), 60u);
