@@ -794,7 +794,7 @@ def help_page_3(atlas):
     hline(img, 8, y, PAGE_W - 16, "plum_600")
     rich(img, 10, y + 6, "*Mouse:* point and click any button; in the level editor, paint the grid with it.", PAGE_W - 20)
     rich(img, 10, y + 26, "*M* or *LB* steps through: music and sound, sound only, music only, silence.", PAGE_W - 20)
-    rich(img, 10, y + 46, "Ten chapters, the last two for experts: a win opens the next level.", PAGE_W - 20, base="green_dim")
+    rich(img, 10, y + 46, "*Editor:* *T* test, *D* figures, *P* route, *Ctrl+C* *Ctrl+V* level as text.", PAGE_W - 20)
     return img
 
 
