@@ -5,7 +5,9 @@
 // the frame loop's poll never waits on it.
 #include "solve/solve_job.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -19,8 +21,9 @@
 
 namespace {
 
-// A worker's niceness: below the game's thread, above nothing else.
-constexpr int SOLVE_JOB_NICE = 10;
+// How much nicer a worker is than the thread that started it: below the
+// game's frame loop, above nothing else.
+constexpr int SOLVE_JOB_NICER = 10;
 
 struct SolveJobWorker {
     std::thread thread;
@@ -65,8 +68,12 @@ std::thread _solve_job_start_thread(void (*run)(std::uint8_t), std::uint8_t kind
 void _solve_job_run(std::uint8_t kind) { _solve_job_work(&_solve_job_workers.kinds[kind], kind); }
 
 void _solve_job_work(SolveJobWorker *w, std::uint8_t kind) {
-    // Where both want the same core, the game's frame goes first.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), SOLVE_JOB_NICE);
+    // Where both want the same core, the game's frame goes first, however
+    // nice the game was started.
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + SOLVE_JOB_NICER, 19));
     std::unique_lock<std::mutex> hold(w->lock);
     for (;;) {
         w->wake.wait(hold, [w] { return w->stopping || w->waiting; });

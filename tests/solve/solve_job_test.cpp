@@ -4,6 +4,7 @@
 // ThreadSanitizer too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -117,7 +118,8 @@ TEST_F(SolveJob, TheWorkerRunsBelowTheFrameLoop) {
     std::vector<std::uint8_t> answer;
     ask(JOB_SOLVED, 1);
     ASSERT_EQ(settle(&answer), SOLVE_JOB_ANSWERED);
-    EXPECT_GT(g_job_nice.load(), getpriority(PRIO_PROCESS, 0));
+    const int frame_loop = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    EXPECT_EQ(g_job_nice.load(), std::min(frame_loop + 10, 19));
 }
 
 TEST_F(SolveJob, ANewerRequestCallsTheOlderOffAndOnlyItsAnswerComes) {
