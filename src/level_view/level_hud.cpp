@@ -9,7 +9,7 @@
 #include "level_view/level_assets.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "play/solid.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"

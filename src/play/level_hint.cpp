@@ -8,7 +8,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "solve/solve.h"
 #include "solve/solve_job.h"
 #include "solve/solve_job_messages.h"
