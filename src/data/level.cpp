@@ -294,6 +294,11 @@ void L_unload_level(Level *level) {
     level->switch_plates = nullptr;
 }
 
+void L_free_level(Level *level) {
+    L_unload_level(level);
+    free(level);
+}
+
 void L_end_level() {
     if (!l) return;
     L_unload_level(l);

@@ -132,6 +132,8 @@ void L_free_raw_data(uint8_t *data, char *name);
 
 void L_set_name(const char *text);
 void L_unload_level(Level *level);
+// Unloads a level built by L_load_level_from_raw_data and frees the record too.
+void L_free_level(Level *level);
 void L_end_level();
 bool L_check();
 

@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
+#include "editor/editor_clipboard.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_grid.h"
 #include "editor/editor_verdict.h"
@@ -176,6 +177,7 @@ bool LE_enter() {
     LE_mouse_left_down_prev = false;
     LE_selected_tile_id = 0;
     LE_verdict_start();
+    LE_panel_note(nullptr);
     if (returning)
         _LE_test_return_mode();
     else
@@ -220,6 +222,7 @@ void LE_update_level() {
         return;
     }
     if (input_is_key_pressed(KEY_T)) LE_test_level = true;
+    _LE_clipboard_keys();
     _LE_update_mouse();
     UX_check_buttons(LE_button_groups, _LE_callback_check_buttons);
     _LE_carry_out_requests();

@@ -38,4 +38,7 @@ inline constexpr std::size_t LE_VERDICT_LINE_MAX = 32;
 extern char LE_verdict_lines[LE_VERDICT_LINES][LE_VERDICT_LINE_MAX];
 // Rewraps the panel's lines when the verdict changed.
 void LE_set_verdict_display(LE_Verdict verdict);
+// Shows a short note of the editor's own in the panel for a few seconds in
+// place of the verdict (in capitals, at most two lines); null takes it away.
+void LE_panel_note(const char *text);
 void _LE_draw_verdict();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/game.h"
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
 #include "ui/ux_assets.h"
@@ -23,6 +24,11 @@ constexpr float LE_VERDICT_TWO_LINES_Y[LE_VERDICT_LINES] = {732.0f, 759.0f};
 constexpr float LE_VERDICT_MAX_WIDTH = 234.0f;
 
 LE_Verdict LE_verdict_displayed{0xFF, 0}; // none yet: the first verdict is always laid out
+
+// A note of the editor's own (a copy, a paste) stands in the panel for a
+// while in place of the verdict, then the verdict comes back.
+constexpr float LE_NOTE_SECONDS = 3.0f;
+float LE_note_ttl = 0.0f;
 
 float _LE_width(const char *text) { return MeasureTextEx(font2, text, LE_VERDICT_SIZE, 0).x; }
 
@@ -49,15 +55,34 @@ void _LE_wrap(const char *text) {
 
 } // namespace
 
+static void _LE_lay_out(const char *text) {
+    std::snprintf(LE_verdict_lines[0], LE_VERDICT_LINE_MAX, "%s", text);
+    LE_verdict_lines[1][0] = '\0';
+    if (_LE_width(text) > LE_VERDICT_MAX_WIDTH) _LE_wrap(text);
+}
+
 void LE_set_verdict_display(LE_Verdict verdict) {
+    if (LE_note_ttl > 0.0f) {
+        LE_note_ttl -= delta;
+        if (LE_note_ttl > 0.0f) return;
+        LE_verdict_displayed = LE_Verdict{0xFF, 0}; // the verdict is laid out again
+    }
     if (verdict.kind == LE_verdict_displayed.kind && verdict.moves == LE_verdict_displayed.moves)
         return;
     LE_verdict_displayed = verdict;
     char text[LE_VERDICT_LINE_MAX];
     LE_verdict_text(verdict, text, sizeof text);
-    std::snprintf(LE_verdict_lines[0], LE_VERDICT_LINE_MAX, "%s", text);
-    LE_verdict_lines[1][0] = '\0';
-    if (_LE_width(text) > LE_VERDICT_MAX_WIDTH) _LE_wrap(text);
+    _LE_lay_out(text);
+}
+
+void LE_panel_note(const char *text) {
+    if (text == nullptr) {
+        LE_note_ttl = 0.0f;
+        LE_verdict_displayed = LE_Verdict{0xFF, 0};
+        return;
+    }
+    LE_note_ttl = LE_NOTE_SECONDS;
+    _LE_lay_out(text);
 }
 
 void _LE_draw_verdict() {

@@ -391,3 +391,8 @@ bool SaveFileData(const char *fileName, void *data, int dataSize);
 bool SaveFileText(const char *fileName, const char *text);
 bool FileExists(const char *fileName);
 void OpenURL(const char *url);
+// The system clipboard's text. GetClipboardText answers an empty text when the
+// clipboard holds none (or, in the browser, until the page has been given a
+// paste); its text stays valid until the next call.
+void SetClipboardText(const char *text);
+const char *GetClipboardText(void);

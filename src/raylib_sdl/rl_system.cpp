@@ -23,6 +23,21 @@ void RLT_SetURLOpener(const char *program) {
     _rl_url_opener = (program && program[0]) ? program : "xdg-open";
 }
 
+// SDL keeps a clipboard of its own when the video driver has none (the tests'
+// dummy driver), so a copy then a paste works headless too.
+void SetClipboardText(const char *text) {
+    if (SDL_SetClipboardText(text != nullptr ? text : "") != 0)
+        SDL_Log("SYSTEM: the clipboard refused the text: %s", SDL_GetError());
+}
+
+const char *GetClipboardText(void) {
+    static std::string kept;
+    char *text = SDL_GetClipboardText();
+    kept = text != nullptr ? text : "";
+    SDL_free(text);
+    return kept.c_str();
+}
+
 void OpenURL(const char *url) {
     _rl_url_calls++;
     if (url == nullptr || !rl_url_acceptable(url)) {

@@ -261,6 +261,37 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The last text pasted into the page, kept in the module's memory for the
+  // game to read. The browser hands a page the clipboard only in a paste event,
+  // which Ctrl+V raises before the game's next frame reads the keys.
+  $RLC__deps: ['$stringToNewUTF8', 'free'],
+  $RLC__postset: 'RLC.listen();',
+  $RLC: {
+    text: 0,
+    listen: function() {
+      if (typeof document === 'undefined') return;
+      document.addEventListener('paste', function(event) {
+        var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+        if (RLC.text) _free(RLC.text);
+        RLC.text = stringToNewUTF8(text || '');
+      });
+    },
+  },
+
+  rlweb_clipboard_read__deps: ['$RLC'],
+  rlweb_clipboard_read: function() {
+    return RLC.text;
+  },
+
+  rlweb_clipboard_write: function(text) {
+    var value = UTF8ToString(text);
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(value).catch(function(error) {
+        console.warn('Plumvault: the browser refused the clipboard', error);
+      });
+    }
+  },
+
   rlweb_open_url: function(url) {
     window.open(UTF8ToString(url), '_blank', 'noopener');
   },

@@ -6,6 +6,17 @@
 extern "C" {
 void rlweb_open_url(const char *url);
 void rlweb_store_flush(void);
+void rlweb_clipboard_write(const char *text);
+const char *rlweb_clipboard_read(void);
+}
+
+void SetClipboardText(const char *text) { rlweb_clipboard_write(text != nullptr ? text : ""); }
+
+// The browser gives a page the clipboard only in a paste: the text of the last
+// one (Ctrl+V reaches the page's paste event before the game's next frame).
+const char *GetClipboardText(void) {
+    const char *text = rlweb_clipboard_read();
+    return text != nullptr ? text : "";
 }
 
 void OpenURL(const char *url) {

@@ -9,35 +9,38 @@
 #include <deque>
 #include <vector>
 
+#include "solve/solve_graph.h"
 #include "solve/solve_play.h"
-#include "solve/solve_store.h"
+#include "solve/solve_quality.h"
 
 namespace {
-
-constexpr std::uint32_t WIN = 0xFFFFFFFEu; // the target of a winning move
-
-struct Edge {
-    std::uint32_t from;
-    std::uint32_t to; // a state, or WIN
-    char move;
-};
 
 // The value iteration stops once the start's chance is pinned down this
 // closely from below and from above, or after this many sweeps.
 constexpr double RANDOM_WIN_PRECISION = 1e-6;
 constexpr int RANDOM_WIN_MAX_SWEEPS = 200000;
 
-struct Graph {
-    SolveStore store;
-    std::vector<Edge> edges;
-    // Outgoing edges of state s: edges[first[s] .. first[s + 1]), in move order.
-    std::vector<std::uint32_t> first;
+// States expanded between two looks at the clock: a layer of a large level
+// can take seconds, and the limits must hold within it.
+constexpr std::size_t ANALYSE_SLICE = 2048;
+
+struct AnalyseClock {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    const SolveLimits *limits;
+
+    bool over() const {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return seconds >= limits->max_seconds ||
+               (limits->cancel != nullptr && limits->cancel->load());
+    }
 };
 
-// Breadth-first over every state; false when the limits cut it short.
-bool _analyse_explore(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
-                      Graph *g) {
-    const auto start = std::chrono::steady_clock::now();
+// Breadth-first over every state; false when the limits cut it short. The
+// store never holds more than the limit's number of states.
+bool _analyse_explore(const std::uint8_t *raw, std::size_t length, const AnalyseClock &clock,
+                      SolveGraph *g) {
+    const SolveLimits &limits = *clock.limits;
     std::vector<std::uint8_t> state(solve_state_size());
     solve_store_init(&g->store, state.size());
     solve_state_encode(state.data());
@@ -46,25 +49,30 @@ bool _analyse_explore(const std::uint8_t *raw, std::size_t length, const SolveLi
     std::vector<std::uint32_t> layer{index};
     std::atomic<bool> stop{false};
     while (!layer.empty()) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (g->store.size() >= limits.max_states || seconds >= limits.max_seconds) return false;
-        if (limits.cancel != nullptr && limits.cancel->load()) return false;
-        SolveExpansion e{raw,   length, &g->store,     layer.data(), layer.size(),
-                         "LRA", &stop,  limits.cancel, {},           {}};
-        solve_expand(&e, std::max(1, limits.threads));
         std::vector<std::uint32_t> next;
-        for (const SolveChunk &chunk : e.chunks) {
-            const std::uint8_t *s = chunk.states.data();
-            for (const SolveFound &f : chunk.found) {
-                if (f.outcome == SOLVE_MOVE_WON) {
-                    g->edges.push_back(Edge{f.parent, WIN, f.move});
-                    continue;
+        for (std::size_t from = 0; from < layer.size(); from += ANALYSE_SLICE) {
+            if (clock.over()) return false;
+            const std::size_t count = std::min(ANALYSE_SLICE, layer.size() - from);
+            SolveExpansion e{raw,   length, &g->store, layer.data() + from,
+                             count, "LRA",  &stop,     limits.cancel,
+                             {},    {}};
+            solve_expand(&e, std::max(1, limits.threads));
+            if (clock.over()) return false; // a cancelled expansion is not whole
+            for (const SolveChunk &chunk : e.chunks) {
+                const std::uint8_t *s = chunk.states.data();
+                for (const SolveFound &f : chunk.found) {
+                    if (f.outcome == SOLVE_MOVE_WON) {
+                        g->edges.push_back(SolveEdge{f.parent, SOLVE_WIN, f.move});
+                        continue;
+                    }
+                    if (!solve_store_find(&g->store, s, &index)) {
+                        if (g->store.size() >= limits.max_states) return false;
+                        solve_store_insert(&g->store, s, f.parent, f.move, &index);
+                        next.push_back(index);
+                    }
+                    g->edges.push_back(SolveEdge{f.parent, index, f.move});
+                    s += g->store.stride;
                 }
-                if (solve_store_insert(&g->store, s, f.parent, f.move, &index))
-                    next.push_back(index);
-                g->edges.push_back(Edge{f.parent, index, f.move});
-                s += g->store.stride;
             }
         }
         layer.swap(next);
@@ -72,9 +80,9 @@ bool _analyse_explore(const std::uint8_t *raw, std::size_t length, const SolveLi
     // Edges arrive grouped by state in the order states were expanded, which
     // is the order they were found.
     std::stable_sort(g->edges.begin(), g->edges.end(),
-                     [](const Edge &a, const Edge &b) { return a.from < b.from; });
+                     [](const SolveEdge &a, const SolveEdge &b) { return a.from < b.from; });
     g->first.assign(g->store.size() + 1, 0);
-    for (const Edge &e : g->edges)
+    for (const SolveEdge &e : g->edges)
         g->first[e.from + 1]++;
     for (std::size_t s = 0; s < g->store.size(); s++)
         g->first[s + 1] += g->first[s];
@@ -83,20 +91,20 @@ bool _analyse_explore(const std::uint8_t *raw, std::size_t length, const SolveLi
 
 // The states from which a win can still be reached, found backwards from the
 // winning moves.
-std::vector<bool> _analyse_alive(const Graph &g) {
+std::vector<bool> _analyse_alive(const SolveGraph &g) {
     const std::size_t n = g.store.size();
     std::vector<std::uint32_t> in_first(n + 1, 0), in_from(g.edges.size());
-    for (const Edge &e : g.edges)
-        if (e.to != WIN) in_first[e.to + 1]++;
+    for (const SolveEdge &e : g.edges)
+        if (e.to != SOLVE_WIN) in_first[e.to + 1]++;
     for (std::size_t s = 0; s < n; s++)
         in_first[s + 1] += in_first[s];
     std::vector<std::uint32_t> fill(in_first.begin(), in_first.end() - 1);
-    for (const Edge &e : g.edges)
-        if (e.to != WIN) in_from[fill[e.to]++] = e.from;
+    for (const SolveEdge &e : g.edges)
+        if (e.to != SOLVE_WIN) in_from[fill[e.to]++] = e.from;
     std::vector<bool> alive(n, false);
     std::deque<std::uint32_t> queue;
-    for (const Edge &e : g.edges)
-        if (e.to == WIN && !alive[e.from]) {
+    for (const SolveEdge &e : g.edges)
+        if (e.to == SOLVE_WIN && !alive[e.from]) {
             alive[e.from] = true;
             queue.push_back(e.from);
         }
@@ -116,7 +124,7 @@ std::uint32_t _analyse_cost(char move) { return move == 'A' ? 0 : 1; }
 
 // Fewest moves to a win from the start (actions are free), and the route:
 // the first optimal edge in move order wins every tie, so the route is fixed.
-void _analyse_route(const Graph &g, SolveAnalysis *out, std::vector<std::uint32_t> *route) {
+void _analyse_route(const SolveGraph &g, SolveAnalysis *out, std::vector<std::uint32_t> *route) {
     const std::size_t n = g.store.size();
     constexpr std::uint32_t FAR = 0xFFFFFFFFu;
     std::vector<std::uint32_t> dist(n, FAR), via(n, FAR);
@@ -127,9 +135,9 @@ void _analyse_route(const Graph &g, SolveAnalysis *out, std::vector<std::uint32_
         const std::uint32_t s = queue.front();
         queue.pop_front();
         for (std::uint32_t i = g.first[s]; i < g.first[s + 1]; i++) {
-            const Edge &e = g.edges[i];
+            const SolveEdge &e = g.edges[i];
             const std::uint32_t d = dist[s] + _analyse_cost(e.move);
-            if (e.to == WIN) {
+            if (e.to == SOLVE_WIN) {
                 if (d < best) {
                     best = d;
                     best_edge = i;
@@ -161,9 +169,12 @@ void _analyse_route(const Graph &g, SolveAnalysis *out, std::vector<std::uint32_
 
 // Value iteration from below (0) and from above (1) at once: both close in
 // on the one fixed point, so the start's chance is known to within their gap.
-double _analyse_random_win(const Graph &g, const std::vector<bool> &alive) {
+// False when the clock runs out before the chance is pinned down.
+bool _analyse_random_win(const SolveGraph &g, const std::vector<bool> &alive,
+                         const AnalyseClock &clock, double *chance) {
     const std::size_t n = g.store.size();
-    if (n == 0 || !alive[0]) return 0.0;
+    *chance = 0.0;
+    if (n == 0 || !alive[0]) return true;
     std::vector<double> low(n, 0.0), high(n, 0.0);
     std::vector<std::uint32_t> live;
     for (std::uint32_t s = 0; s < n; s++)
@@ -178,23 +189,24 @@ double _analyse_random_win(const Graph &g, const std::vector<bool> &alive) {
             double sum_low = 0.0, sum_high = 0.0;
             for (std::uint32_t i = g.first[s]; i < g.first[s + 1]; i++) {
                 const std::uint32_t t = g.edges[i].to;
-                sum_low += t == WIN ? 1.0 : low[t];
-                sum_high += t == WIN ? 1.0 : high[t];
+                sum_low += t == SOLVE_WIN ? 1.0 : low[t];
+                sum_high += t == SOLVE_WIN ? 1.0 : high[t];
             }
             const double moves = double(g.first[s + 1] - g.first[s]);
             low[s] = sum_low / moves;
             high[s] = sum_high / moves;
         }
         if (high[0] - low[0] < RANDOM_WIN_PRECISION) break;
+        if (clock.over()) return false;
     }
-    return (low[0] + high[0]) / 2.0;
+    *chance = (low[0] + high[0]) / 2.0;
+    return true;
 }
 
-// A state holds each solid's cell as two bytes after the flags byte.
-bool _analyse_overlap(const std::uint8_t *state, std::size_t stride) {
-    for (std::size_t a = 1; a + 1 < stride; a += 2)
-        for (std::size_t b = a + 2; b + 1 < stride; b += 2)
-            if (state[a] == state[b] && state[a + 1] == state[b + 1]) return true;
+bool _analyse_overlap(const std::uint8_t *state, int solids) {
+    for (int a = 0; a < solids; a++)
+        for (int b = a + 1; b < solids; b++)
+            if (solve_state_cell(state, a) == solve_state_cell(state, b)) return true;
     return false;
 }
 
@@ -203,7 +215,7 @@ bool _analyse_overlap(const std::uint8_t *state, std::size_t stride) {
 bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
                    SolveAnalysis *out) {
     *out = SolveAnalysis{};
-    const auto start = std::chrono::steady_clock::now();
+    const AnalyseClock clock{std::chrono::steady_clock::now(), &limits};
     if (!solve_play_begin(raw, length)) return false;
     const std::uint8_t outcome = solve_play_start_outcome();
     if (outcome != SOLVE_MOVE_REST) {
@@ -216,12 +228,12 @@ bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimit
         solve_play_end();
         return true;
     }
-    Graph g;
-    out->complete = _analyse_explore(raw, length, limits, &g);
-    solve_play_end();
+    SolveGraph g;
+    out->complete = _analyse_explore(raw, length, clock, &g);
     out->states = g.store.size();
+    const int solids = static_cast<int>((g.store.stride - 1) / 2);
     for (std::uint32_t i = 0; i < g.store.size(); i++)
-        if (_analyse_overlap(g.store.at(i), g.store.stride)) out->overlaps++;
+        if (_analyse_overlap(g.store.at(i), solids)) out->overlaps++;
     if (out->complete) {
         const std::vector<bool> alive = _analyse_alive(g);
         out->dead = static_cast<std::uint64_t>(std::count(alive.begin(), alive.end(), false));
@@ -231,13 +243,16 @@ bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimit
             const std::uint32_t s = route[k];
             bool trap = false;
             for (std::uint32_t i = g.first[s]; i < g.first[s + 1] && !trap; i++)
-                trap = g.edges[i].to != WIN && !alive[g.edges[i].to];
+                trap = g.edges[i].to != SOLVE_WIN && !alive[g.edges[i].to];
             if (!trap) continue;
             out->traps++;
             if (out->first_trap < 0) out->first_trap = static_cast<std::int32_t>(k);
         }
-        out->random_win = _analyse_random_win(g, alive);
+        out->complete = _analyse_random_win(g, alive, clock, &out->random_win);
+        if (out->complete) solve_quality_measure(raw, length, g, alive, route, out);
     }
-    out->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    solve_play_end();
+    out->seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - clock.start).count();
     return true;
 }

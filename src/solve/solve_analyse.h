@@ -7,8 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "solve/solve.h"
+
+// One thing placed in a level, by kind and cell: "box" (with the goal it is
+// won on), "barrel", "beam", "plate", "switch", "one-way" or "gate".
+struct SolveObject {
+    const char *kind;
+    int row, col;
+};
 
 struct SolveAnalysis {
     bool complete = false; // every reachable state explored within the limits
@@ -23,10 +31,33 @@ struct SolveAnalysis {
     std::string solution;         // the optimal route, over L, R and A
     double seconds = 0.0;
 
+    // How the level plays, beside how hard it is (measured when complete).
+    std::vector<int> settling;          // solids that move before the first move
+    std::uint32_t walks = 0;            // moves on the route that move only the player
+    std::uint32_t walk_run = 0;         // the longest run of them, no action between
+    double repeat_share = 0.0;          // route inputs in repeated blocks with a flip
+    std::uint32_t decisions = 0;        // route moves that cannot be taken back, beside a trap
+    std::uint32_t open_cells = 0;       // cells a solid could stand in: background and gates
+    std::uint32_t unused_cells = 0;     // of them, those no resting state puts a solid in
+    std::vector<SolveObject> inert;     // objects whose removal changes nothing
+    bool inert_measured = false;        // solve_analyse_inert has run
+
     double dead_share() const { return states == 0 ? 0.0 : double(dead) / double(states); }
+    bool settles() const { return !settling.empty(); }
+    double walk_share() const { return opt == 0 ? 0.0 : double(walks) / double(opt); }
+    // With no decision on the route, the whole route is one stretch.
+    double moves_per_decision() const { return decisions == 0 ? opt : double(opt) / decisions; }
+    double unused() const { return open_cells == 0 ? 0.0 : double(unused_cells) / open_cells; }
 };
 
 // False when the level does not load or cannot be played. A level that never
 // comes to rest at its start has one state and no moves.
 bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
                    SolveAnalysis *out);
+
+// Every object of a measured, winnable level whose removal (a one-way tile or
+// a gate becomes open background) leaves it winnable in the same fewest moves
+// with the same dead share, to within one percentage point: each removal is
+// analysed anew, so this costs an analysis per object. Fills out->inert.
+bool solve_analyse_inert(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
+                         SolveAnalysis *out);

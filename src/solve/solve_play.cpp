@@ -172,6 +172,12 @@ void solve_state_encode(std::uint8_t *out) {
     }
 }
 
+int solve_state_cell(const std::uint8_t *state, int solid) {
+    return state[1 + 2 * solid] | state[2 + 2 * solid] << 8;
+}
+
+bool solve_state_gravity_up(const std::uint8_t *state) { return state[0] & STATE_GRAVITY_UP; }
+
 bool solve_state_valid(const std::uint8_t *state) {
     for (int i = 0; i < l->solids_count; i++)
         if ((state[1 + 2 * i] | state[2 + 2 * i] << 8) >= LEVEL_ROWS * LEVEL_COLS) return false;

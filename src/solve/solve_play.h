@@ -26,6 +26,10 @@ std::size_t solve_state_size(void);
 // the gravity, the keycard and the plates.
 void solve_state_encode(std::uint8_t *out);
 void solve_state_restore(const std::uint8_t *state);
+// What an encoded state says: a solid's cell (row * LEVEL_COLS + col), and
+// whether gravity points up.
+int solve_state_cell(const std::uint8_t *state, int solid);
+bool solve_state_gravity_up(const std::uint8_t *state);
 // Whether a state of solve_state_size() bytes from elsewhere can be restored:
 // every solid on a cell of the grid.
 bool solve_state_valid(const std::uint8_t *state);

@@ -207,6 +207,13 @@ void solve_store_init(SolveStore *s, std::size_t stride) {
     s->table.assign(TABLE_START, 0);
 }
 
+bool solve_store_find(SolveStore *s, const std::uint8_t *state, std::uint32_t *index) {
+    if (s->table.empty()) return false;
+    const std::uint32_t v = *_solve_slot(*s, state);
+    if (v != 0) *index = v - 1;
+    return v != 0;
+}
+
 bool solve_store_insert(SolveStore *s, const std::uint8_t *state, std::uint32_t parent, char move,
                         std::uint32_t *index) {
     if ((s->size() + 1) * 2 > s->table.size()) _solve_grow(*s);

@@ -28,6 +28,8 @@ void solve_store_init(SolveStore *s, std::size_t stride);
 // state's index either way.
 bool solve_store_insert(SolveStore *s, const std::uint8_t *state, std::uint32_t parent, char move,
                         std::uint32_t *index);
+// True, with its index, when the state is known.
+bool solve_store_find(SolveStore *s, const std::uint8_t *state, std::uint32_t *index);
 
 // One move played from one state: where it came from, the move and how it ended.
 struct SolveFound {

@@ -3,6 +3,8 @@
 // --analyse and --record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/wait.h>
 
 #include <atomic>
@@ -116,6 +118,9 @@ TEST(Analyse, StopsAtItsLimitsWithoutMeasuring) {
     EXPECT_FALSE(a.complete);
     EXPECT_FALSE(a.winnable);
     EXPECT_EQ(a.traps, 0u);
+    // The limit holds within a layer: the start's two neighbours are found
+    // together, and only one of them is kept.
+    EXPECT_EQ(a.states, 2u);
 }
 
 TEST(Analyse, OneThreadAndTwoMeasureTheSame) {
@@ -219,10 +224,15 @@ TEST_F(AnalyseProgram, PrintsTheMeasuresOfALevelText) {
     pvtest::write_file("pit.txt", room({PIT}, "player 12 4\nexit 12 7\n"));
     const ToolRun r = run_solve("pit.txt --analyse --json");
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::regex line(R"(^\{"level": 0, "name": "Test", "complete": true, "winnable": true, )"
-                          R"("opt": 3, "states": 4, "dead": 0.2500, "traps": 1, "first_trap": 0, )"
-                          R"("random_win": 0.250000, "overlaps": 0, "solution": "RRR", )"
-                          R"("seconds": [0-9.]+\}\n$)");
+    const std::regex line(
+        R"(^\{"level": 0, "name": "Test", "complete": true, "winnable": true, )"
+        R"("opt": 3, "states": 4, "dead": 0.2500, "traps": 1, "first_trap": 0, )"
+        R"("random_win": 0.250000, "overlaps": 0, "settles": false, )"
+        R"("settling": \[\], "inert": \[\], "walk_share": 1.0000, "walk_run": 3, )"
+        R"("repeat_share": 0.0000, "decisions": 0, "moves_per_decision": 3.0000, )"
+        // 217 open cells (rows 1-12 and the pit), 4 of them used.
+        R"("unused": 0.9816, "similar": null, "similar_to": null, "prefix": null, )"
+        R"("prefix_with": null, "solution": "RRR", "seconds": [0-9.]+\}\n$)");
     EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
     pvtest::write_file("lost.txt", room({PIT}, "player 12 1\nexit 12 7\n"));
     const ToolRun lost = run_solve("lost.txt --analyse");
@@ -257,6 +267,36 @@ TEST_F(AnalyseProgram, RecordsTheFiguresInTheLevelTextAndKeepsTheRest) {
     pvtest::write_file("lost.txt", room({PIT}, "player 12 1\nexit 12 7\n"));
     EXPECT_EQ(run_solve("lost.txt --record").status, 1);
     EXPECT_EQ(pvtest::read_file("lost.txt"), room({PIT}, "player 12 1\nexit 12 7\n"));
+}
+
+// An analysis cut short has not measured its figures: they are null, not 0.
+TEST_F(AnalyseProgram, LeavesWhatACutShortAnalysisDidNotMeasureNull) {
+    pvtest::write_file("pit.txt", room({PIT}, "player 12 4\nexit 12 7\n"));
+    const ToolRun r = run_solve("pit.txt --analyse --json --max-states 2");
+    EXPECT_EQ(r.status, 1);
+    for (const char *field :
+         {"\"complete\": false", "\"winnable\": null", "\"opt\": null", "\"states\": 2,",
+          "\"dead\": null", "\"traps\": null", "\"first_trap\": null", "\"random_win\": null",
+          "\"inert\": null", "\"walk_share\": null", "\"unused\": null"})
+        EXPECT_NE(r.out.find(field), std::string::npos) << field << " in " << r.out;
+}
+
+// The text is replaced whole: a reader holding the old file open still reads
+// all of the old one, never a half-written new one.
+TEST_F(AnalyseProgram, RecordsByReplacingTheFileWhole) {
+    const std::string level = room({PIT}, "player 12 4\nexit 12 7\n");
+    pvtest::write_file("pit.txt", level);
+    std::FILE *held = std::fopen("pit.txt", "rb");
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(run_solve("pit.txt --record").status, 0);
+    std::string seen;
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, held)) > 0;)
+        seen.append(buf, n);
+    std::fclose(held);
+    EXPECT_EQ(seen, level);
+    EXPECT_NE(pvtest::read_file("pit.txt"), level);
+    EXPECT_NE(pvtest::read_file("pit.txt").find("optimal: 3\n"), std::string::npos);
 }
 
 } // namespace

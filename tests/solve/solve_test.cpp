@@ -2,6 +2,8 @@
 // and the shipped pack's recorded solutions and optimal counts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -227,6 +229,44 @@ TEST_F(SolveProgram, PrintsOneJsonObjectPerLevel) {
     ASSERT_NE(nl, std::string::npos) << r.out;
     EXPECT_TRUE(std::regex_match(r.out.substr(0, nl), first)) << r.out;
     EXPECT_TRUE(std::regex_match(r.out.substr(nl + 1, r.out.size() - nl - 2), second)) << r.out;
+}
+
+// A walled grid but for the rows given (by number) in `open`.
+std::string walled_room(const std::vector<std::pair<int, const char *>> &open,
+                        const std::string &objects) {
+    std::vector<std::pair<int, const char *>> rows;
+    for (int r = 1; r < LEVEL_ROWS - 1; r++)
+        rows.push_back({r, "####################"});
+    for (const auto &row : open)
+        rows[row.first - 1].second = row.second;
+    return room(rows, objects);
+}
+
+// Measuring a whole pack also says how alike each level is to the others.
+TEST_F(SolveProgram, AnalysingAPackComparesItsLevels) {
+    // Levels 0 and 1: one corridor of 8 cells, the second moved up six rows;
+    // level 2 the corridor with a second row over it (8 of 16 cells alike).
+    // Their solutions: RRRR, RRRR and RRRRR.
+    const char *corridor = "#........###########";
+    write_pack("t.lvp",
+               {walled_room({{11, corridor}}, "player 11 2\nexit 11 6\n"),
+                walled_room({{5, corridor}}, "player 5 2\nexit 5 6\n"),
+                walled_room({{10, corridor}, {11, corridor}}, "player 11 2\nexit 11 7\n")});
+    const ToolRun r = run_solve("t.lvp --analyse --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(r.out.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_NE(lines[0].find("\"similar\": 1.0000, \"similar_to\": 1, \"prefix\": 4, "
+                            "\"prefix_with\": 1"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("\"similar\": 1.0000, \"similar_to\": 0"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[2].find("\"similar\": 0.5000, \"similar_to\": 0, \"prefix\": 4"),
+              std::string::npos)
+        << lines[2];
 }
 
 TEST_F(SolveProgram, SolvesOneLevelWhenAsked) {

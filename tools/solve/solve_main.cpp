@@ -5,6 +5,9 @@
 //
 //   plumvault-solve FILE.lvp|LEVEL.txt [LEVEL] [--analyse] [--json]
 //                   [--max-states N] [--max-seconds S] [--threads T]
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include "data/levelpack.h"
 #include "solve/solve.h"
 #include "solve/solve_analyse.h"
+#include "solve/solve_similar.h"
 
 static constexpr int EXIT_UNSOLVED = 1;
 static constexpr int EXIT_BAD_INPUT = 2;
@@ -81,18 +85,81 @@ static void _solve_print(int index, const char *name, const SolveResult &r, bool
                     static_cast<unsigned long long>(r.states), r.seconds);
 }
 
-static void _solve_print_analysis(int index, const char *name, const SolveAnalysis &a, bool json) {
+// How alike a level is to the others of its pack; -1 when not measured (a
+// single level).
+struct Likeness {
+    double similar = -1.0; // the highest grid similarity to another level
+    int similar_to = -1;
+    long prefix = -1; // the longest run of first inputs its solution shares with another's
+    int prefix_with = -1;
+};
+
+static std::string _solve_json_number(bool known, double value, const char *format) {
+    if (!known) return "null";
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+static std::string _solve_inert_json(const SolveAnalysis &a) {
+    if (!a.inert_measured) return "null";
+    std::string out = "[";
+    for (const SolveObject &o : a.inert) {
+        if (out.size() > 1) out += ", ";
+        out += "{\"kind\": \"" + std::string(o.kind) + "\", \"row\": " + std::to_string(o.row) +
+               ", \"col\": " + std::to_string(o.col) + "}";
+    }
+    return out + "]";
+}
+
+static std::string _solve_ints_json(const std::vector<int> &values) {
+    std::string out = "[";
+    for (int v : values)
+        out += (out.size() > 1 ? ", " : "") + std::to_string(v);
+    return out + "]";
+}
+
+// Figures a cut-short analysis has not measured are null, never 0.
+static void _solve_print_analysis_json(int index, const char *name, const SolveAnalysis &a,
+                                       const Likeness &like) {
+    const bool m = a.complete;
+    const bool won = m && a.winnable;
+    std::string out = "{\"level\": " + std::to_string(index) +
+                      ", \"name\": " + _solve_json_text(name) +
+                      ", \"complete\": " + (m ? "true" : "false");
+    out += ", \"winnable\": " + std::string(m ? (a.winnable ? "true" : "false") : "null");
+    out += ", \"opt\": " + _solve_json_number(won, a.opt, "%.0f");
+    out += ", \"states\": " + std::to_string(a.states);
+    out += ", \"dead\": " + _solve_json_number(m, a.dead_share(), "%.4f");
+    out += ", \"traps\": " + _solve_json_number(m, a.traps, "%.0f");
+    out += ", \"first_trap\": " + _solve_json_number(m, a.first_trap, "%.0f");
+    out += ", \"random_win\": " + _solve_json_number(m, a.random_win, "%.6f");
+    out += ", \"overlaps\": " + std::to_string(a.overlaps);
+    out += ", \"settles\": " + std::string(m ? (a.settles() ? "true" : "false") : "null");
+    out += ", \"settling\": " + (m ? _solve_ints_json(a.settling) : std::string("null"));
+    out += ", \"inert\": " + _solve_inert_json(a);
+    out += ", \"walk_share\": " + _solve_json_number(won, a.walk_share(), "%.4f");
+    out += ", \"walk_run\": " + _solve_json_number(won, a.walk_run, "%.0f");
+    out += ", \"repeat_share\": " + _solve_json_number(won, a.repeat_share, "%.4f");
+    out += ", \"decisions\": " + _solve_json_number(won, a.decisions, "%.0f");
+    out += ", \"moves_per_decision\": " + _solve_json_number(won, a.moves_per_decision(), "%.4f");
+    out += ", \"unused\": " + _solve_json_number(m, a.unused(), "%.4f");
+    out += ", \"similar\": " + _solve_json_number(like.similar >= 0, like.similar, "%.4f");
+    out += ", \"similar_to\": " + _solve_json_number(like.similar_to >= 0, like.similar_to, "%.0f");
+    out += ", \"prefix\": " + _solve_json_number(like.prefix >= 0, like.prefix, "%.0f");
+    out +=
+        ", \"prefix_with\": " + _solve_json_number(like.prefix_with >= 0, like.prefix_with, "%.0f");
+    out += ", \"solution\": " + (won ? "\"" + a.solution + "\"" : std::string("null"));
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", a.seconds);
+    out += ", \"seconds\": " + std::string(seconds) + "}\n";
+    std::fputs(out.c_str(), stdout);
+}
+
+static void _solve_print_analysis(int index, const char *name, const SolveAnalysis &a, bool json,
+                                  const Likeness &like = {}) {
     if (json) {
-        std::printf(
-            "{\"level\": %d, \"name\": %s, \"complete\": %s, \"winnable\": %s, "
-            "\"opt\": %s, \"states\": %llu, \"dead\": %.4f, \"traps\": %u, "
-            "\"first_trap\": %d, \"random_win\": %.6f, \"overlaps\": %llu, \"solution\": %s, "
-            "\"seconds\": %.3f}\n",
-            index, _solve_json_text(name).c_str(), a.complete ? "true" : "false",
-            a.winnable ? "true" : "false", a.winnable ? std::to_string(a.opt).c_str() : "null",
-            static_cast<unsigned long long>(a.states), a.dead_share(), a.traps, a.first_trap,
-            a.random_win, static_cast<unsigned long long>(a.overlaps),
-            a.winnable ? ("\"" + a.solution + "\"").c_str() : "null", a.seconds);
+        _solve_print_analysis_json(index, name, a, like);
         return;
     }
     std::printf("level %d \"%s\": ", index, name);
@@ -110,26 +177,50 @@ static void _solve_print_analysis(int index, const char *name, const SolveAnalys
                 "%.3f s\n  solution: %s\n",
                 a.opt, static_cast<unsigned long long>(a.states), 100.0 * a.dead_share(), a.traps,
                 a.first_trap, 100.0 * a.random_win, a.seconds, a.solution.c_str());
+    std::printf("  walk_share %.2f, walk_run %u, repeat_share %.2f, moves_per_decision %.1f "
+                "(%u decisions), unused %.1f %%\n",
+                a.walk_share(), a.walk_run, a.repeat_share, a.moves_per_decision(), a.decisions,
+                100.0 * a.unused());
+    if (a.settles()) {
+        std::printf("  settles: solids");
+        for (int i : a.settling)
+            std::printf(" %d", i);
+        std::printf(" move before the first move\n");
+    }
+    if (a.inert_measured) {
+        std::printf("  inert:");
+        for (const SolveObject &o : a.inert)
+            std::printf(" %s %d %d;", o.kind, o.row, o.col);
+        std::printf(a.inert.empty() ? " none\n" : "\n");
+    }
+    if (like.similar >= 0)
+        std::printf("  similar %.2f (level %d), prefix %ld (level %d)\n", like.similar,
+                    like.similar_to, like.prefix, like.prefix_with);
     if (a.overlaps > 0)
         std::printf("  overlaps: %llu states hold two solids in one cell\n",
                     static_cast<unsigned long long>(a.overlaps));
 }
 
+// A level's name from its raw data (a length byte, then the name), or empty
+// when the data is too short to hold it.
+static std::string _solve_raw_name(const std::uint8_t *raw, std::size_t length) {
+    if (length == 0 || raw[0] == 0 || raw[0] > length) return "";
+    return std::string(reinterpret_cast<const char *>(raw) + 1, raw[0] - 1);
+}
+
 // Solves or measures one level and prints it; false when it is not won.
 static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
                        const SolveLimits &limits, bool analyse, bool json) {
-    // The raw data holds the level's name right after its length byte; read
-    // only once the level has loaded, so a short entry is never read past.
-    auto name_of = [raw] {
-        return std::string(reinterpret_cast<const char *>(raw) + 1, raw[0] - 1);
-    };
+    // The name is read only once the level has loaded, so a short entry is
+    // never read past.
     if (analyse) {
         SolveAnalysis a;
         if (!solve_analyse(raw, length, limits, &a)) {
             std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
             return false;
         }
-        _solve_print_analysis(index, name_of().c_str(), a, json);
+        solve_analyse_inert(raw, length, limits, &a);
+        _solve_print_analysis(index, _solve_raw_name(raw, length).c_str(), a, json);
         std::fflush(stdout);
         return a.complete && a.winnable;
     }
@@ -138,9 +229,80 @@ static bool _solve_one(int index, const std::uint8_t *raw, std::size_t length,
         std::fprintf(stderr, "plumvault-solve: level %d does not load\n", index);
         return false;
     }
-    _solve_print(index, name_of().c_str(), r, json);
+    _solve_print(index, _solve_raw_name(raw, length).c_str(), r, json);
     std::fflush(stdout);
     return r.solved;
+}
+
+// Measures every level of a pack, then how alike each is to the others, and
+// prints them all; false when any is not won.
+static bool _solve_analyse_pack(const Levelpack *pack, const SolveLimits &limits, bool json) {
+    struct Measured {
+        SolveAnalysis a;
+        bool grid_known = false;
+        std::uint8_t grid[LEVEL_ROWS][LEVEL_COLS];
+    };
+    std::vector<Measured> levels(pack->level_count);
+    bool all_won = true;
+    for (int i = 0; i < pack->level_count; i++) {
+        const LevelpackEntry &e = pack->entries[i];
+        Measured &m = levels[i];
+        if (!solve_analyse(e.raw_data, e.raw_len, limits, &m.a)) {
+            std::fprintf(stderr, "plumvault-solve: level %d does not load\n", i);
+            all_won = false;
+            continue;
+        }
+        solve_analyse_inert(e.raw_data, e.raw_len, limits, &m.a);
+        m.grid_known = solve_level_grid(e.raw_data, e.raw_len, m.grid);
+        all_won = all_won && m.a.complete && m.a.winnable;
+    }
+    for (int i = 0; i < pack->level_count; i++) {
+        Likeness like;
+        for (int j = 0; j < pack->level_count; j++) {
+            if (j == i) continue;
+            if (levels[i].grid_known && levels[j].grid_known) {
+                const double alike = solve_grid_similarity(levels[i].grid, levels[j].grid);
+                if (alike > like.similar) {
+                    like.similar = alike;
+                    like.similar_to = j;
+                }
+            }
+            if (levels[i].a.winnable && levels[j].a.winnable) {
+                const long shared = static_cast<long>(
+                    solve_common_prefix(levels[i].a.solution, levels[j].a.solution));
+                if (shared > like.prefix) {
+                    like.prefix = shared;
+                    like.prefix_with = j;
+                }
+            }
+        }
+        const LevelpackEntry &e = pack->entries[i];
+        _solve_print_analysis(i, _solve_raw_name(e.raw_data, e.raw_len).c_str(), levels[i].a, json,
+                              like);
+    }
+    std::fflush(stdout);
+    return all_won;
+}
+
+// Writes a new copy beside the file and renames it over the old one, so that
+// a reader, or a failure half way, never sees half a level text.
+static bool _solve_replace_file(const std::string &path, const std::string &text) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    struct stat old {};
+    if (ok && stat(path.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
 }
 
 // Rewrites a level text's recorded solution and measures in place, right after
@@ -178,9 +340,7 @@ static bool _solve_record(const std::string &path, const std::string &text,
         if (name_end == std::string::npos) return false;
         out.insert(name_end, recorded);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << out;
-    return file.good();
+    return _solve_replace_file(path, out);
 }
 
 static bool _solve_ends_with(const std::string &s, const char *end) {
@@ -262,6 +422,11 @@ int main(int argc, char **argv) {
             return _solve_usage(why);
         }
         first = last = static_cast<int>(v);
+    }
+    if (analyse && first != last) {
+        const bool won = _solve_analyse_pack(pack, limits, json);
+        LP_free_levelpack(&pack);
+        return won ? 0 : EXIT_UNSOLVED;
     }
     int status = 0;
     for (int i = first; i <= last; i++) {
