@@ -16,12 +16,14 @@
 #include "data/level_text.h"
 #include "data/levelpack.h"
 #include "editor/editor.h"
+#include "editor/editor_measures.h"
 #include "editor/editor_verdict.h"
 #include "platform/audio.h"
 #include "platform/crc.h"
 #include "raylib.h"
 #include "rl_test.h"
 #include "shipped_dir.h"
+#include "solve/solve_job.h"
 #include "window_flag.h"
 
 namespace {
@@ -109,6 +111,35 @@ void BM_EditorFrameWhileSearching(benchmark::State &state) {
     state.counters["searching"] = double(busy.thinking) / busy.frames;
 }
 
+void _bench_show_designer(bool shown) {
+    LE_designer_shown = shown;
+    _LE_button_groups_update_visibility(LE_button_groups);
+    if (!shown) solve_job_cancel(SOLVE_JOB_MEASURE);
+    LE_measures_stale = true;
+    LE_verdict_stale = true; // both asked at the next frame, the mouse being up
+}
+
+// The designer panel shown against hidden, side by side, while the level is
+// judged: shown, a second search measures the level beside the verdict's and
+// the panel and its marks are drawn. Its worst frame should stay where the
+// hidden panel's is.
+void BM_EditorFrameWithDesignerPanel(benchmark::State &state) {
+    Block hidden, shown;
+    for (auto _ : state) {
+        _bench_show_designer(false);
+        run_block(&hidden);
+        _bench_show_designer(true);
+        run_block(&shown);
+    }
+    _bench_show_designer(false);
+    state.counters["hidden_worst_ms"] = hidden.worst * 1e3;
+    state.counters["shown_worst_ms"] = shown.worst * 1e3;
+    state.counters["worst_ratio"] = shown.worst / hidden.worst;
+    state.counters["hidden_mean_ms"] = hidden.total / hidden.frames * 1e3;
+    state.counters["shown_mean_ms"] = shown.total / shown.frames * 1e3;
+    state.counters["mean_ratio"] = (shown.total / shown.frames) / (hidden.total / hidden.frames);
+}
+
 // Writes the pack and accepts it into lp as the menu would.
 bool load_pack() {
     LevelText level;
@@ -140,6 +171,7 @@ bool load_pack() {
 // For figures to quote: --benchmark_repetitions=5
 // --benchmark_report_aggregates_only=true, and read the medians.
 BENCHMARK(BM_EditorFrameWhileSearching)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_EditorFrameWithDesignerPanel)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv) {
     const bool window = BENCH_take_window_flag(&argc, &argv);

@@ -7,7 +7,9 @@ set(PV_TSAN_TEST_SOURCES
     play/hint_test.cpp
     play/play_fixture.cpp
     editor_verdict/verdict_test.cpp
-    solve/solve_job_test.cpp)
+    solve/solve_job_test.cpp
+    solve/solve_job_measure_test.cpp
+    solve/solve_fixture.cpp)
 
 # The play fixture hears the sounds and the music through link-time wrappers.
 set(PV_TSAN_LINK_OPTIONS -Wl,--wrap=_Z13audio_fx_playh -Wl,--wrap=_Z17audio_pause_musicv

@@ -170,10 +170,29 @@ static bool _game_change_screen() {
     return true;
 }
 
+// A touch screen held upright would squeeze the frame into a strip: the
+// screen waits, untouched, under a notice until the device is turned.
+static bool _game_held_upright() {
+    return input_touch_seen && GetRenderHeight() > GetRenderWidth();
+}
+
+static void _game_draw_turn_notice() {
+    const Rectangle whole{0, 0, static_cast<float>(UX_turn_device_texture.width),
+                          static_cast<float>(UX_turn_device_texture.height)};
+    BeginDrawing();
+    DrawTexturePro(UX_turn_device_texture, whole,
+                   Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}, Vector2{0, 0}, 0, WHITE);
+    EndDrawing();
+}
+
 // Answers whether a screen ran this frame.
 static bool _game_run_screen() {
     const GameScreen *screen = _game_screen(game_status);
     if (screen == nullptr) return false;
+    if (_game_held_upright()) {
+        _game_draw_turn_notice();
+        return true;
+    }
     if (screen->update != nullptr) screen->update();
     if (screen->draw != nullptr) screen->draw();
     return true;
@@ -207,6 +226,7 @@ bool game_frame() {
     // presents nothing, so it would see the last frame's presses a second
     // time: one press of the audio action would step the mode twice and a
     // stick push would lose its edge.
+    input_update_device();
     bool presented = _game_run_screen();
     if (presented) input_update_gamepad_axis();
     audio_update_music();

@@ -10,6 +10,7 @@
 #include "editor/editor_clipboard.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_grid.h"
+#include "editor/editor_measures.h"
 #include "editor/editor_verdict.h"
 #include "platform/input.h"
 #include "play/cells.h"
@@ -105,16 +106,26 @@ void _LE_carry_out_requests() {
 }
 
 // A drag asks once, when the button is let go, rather than at every cell.
+// The verdict, and the designer panel's figures while it is shown, are asked
+// for the level as it stands once the mouse button is up.
 void _LE_ask_verdict() {
-    if (!LE_verdict_stale || LE_mouse_left_down || !l) return;
+    const bool measure = LE_designer_shown && LE_measures_stale;
+    if ((!LE_verdict_stale && !measure) || LE_mouse_left_down || !l) return;
     std::uint8_t *data = nullptr;
     std::uint32_t length = 0;
     char *name = nullptr;
     std::int32_t extra_value = 0;
     L_set_to_raw(&data, &length, &name, &extra_value);
     if (data) {
-        LE_verdict_ask(data, length);
-        LE_verdict_stale = false;
+        if (LE_verdict_stale) {
+            LE_verdict_ask(data, length);
+            LE_verdict_stale = false;
+            LE_measures_stale = true;
+        }
+        if (LE_designer_shown && LE_measures_stale) {
+            LE_measures_ask(data, length);
+            LE_measures_stale = false;
+        }
     }
     L_free_raw_data(data, name);
 }
@@ -178,6 +189,7 @@ bool LE_enter() {
     LE_selected_tile_id = 0;
     LE_verdict_start();
     LE_panel_note(nullptr);
+    LE_measures_stale = true;
     if (returning)
         _LE_test_return_mode();
     else
@@ -187,8 +199,9 @@ bool LE_enter() {
 }
 
 void LE_leave() {
-    // The only wait on the search: it has been told to stop first.
+    // The only waits on the searches: they have been told to stop first.
     LE_verdict_stop();
+    LE_measures_stop();
     _LE_free_tree();
     _LE_unload_level();
 }
@@ -215,6 +228,7 @@ void _LE_update_mouse() {
 
 void LE_update_level() {
     LE_set_verdict_display(LE_verdict_poll());
+    LE_measures_poll();
     UX_check_mouse_position();
     if (UX_popup_update()) return;
     if (input_is_pressed_nav(INPUT_NAV_BACK)) {
@@ -223,6 +237,7 @@ void LE_update_level() {
     }
     if (input_is_key_pressed(KEY_T)) LE_test_level = true;
     _LE_clipboard_keys();
+    _LE_designer_keys();
     _LE_update_mouse();
     UX_check_buttons(LE_button_groups, _LE_callback_check_buttons);
     _LE_carry_out_requests();

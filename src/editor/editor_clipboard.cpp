@@ -1,6 +1,7 @@
 // Levels move between the editor and the clipboard as level text, the form
 // designers post in forums and chats. A paste is checked as the pack tool
 // checks a level text; one that is not a level leaves the open level as it was.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "editor/editor.h"
 #include "editor/editor_clipboard.h"
 #include "editor/editor_draw.h"
+#include "editor/editor_measures.h"
 #include "editor/editor_verdict.h"
 #include "platform/input.h"
 #include "play/cells.h"
@@ -28,8 +30,18 @@ bool LE_level_text(std::string *out) {
     L_set_to_raw(&data, &length, &name, &extra_value);
     const LE_Verdict verdict = LE_verdict_poll();
     const int optimal = verdict.kind == LE_VERDICT_WINNABLE ? static_cast<int>(verdict.moves) : -1;
+    // The designer panel's figures go along when they are the open level's.
+    long long states = -1;
+    int dead_tenths = -1, traps = -1;
+    if (!LE_designer_marks_stale()) {
+        const SolveMeasureAnswer &m = LE_measures;
+        states = static_cast<long long>(m.states);
+        dead_tenths = m.states == 0 ? 0 : static_cast<int>(std::lround(1000.0 * m.dead / m.states));
+        traps = static_cast<int>(m.traps);
+    }
     std::string error;
-    const bool written = data != nullptr && L_text_write(data, length, "", out, &error, optimal);
+    const bool written = data != nullptr && L_text_write(data, length, "", out, &error, optimal,
+                                                         states, dead_tenths, traps);
     L_free_raw_data(data, name);
     return written;
 }

@@ -12,6 +12,8 @@
 #include "data/levelpack.h"
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
+#include "editor/editor_measures.h"
+#include "platform/input.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_buttons.h"
@@ -122,6 +124,11 @@ constexpr float LE_CURSOR_MARGIN = 3.0f;
 constexpr float LE_CURSOR_SIZE = 55.0f;
 constexpr float LE_CURSOR_THICKNESS = 4.0f;
 constexpr Rectangle LE_SCREEN{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
+// Painting cells needs a pointer that hovers and drags: opened by a finger,
+// the editor says so on a plate over the grid's top.
+constexpr const char *LE_MOUSE_ONLY_TEXT = "THE EDITOR NEEDS A MOUSE";
+constexpr Rectangle LE_MOUSE_ONLY_PLATE{288, 60, 480, 54};
+constexpr float LE_MOUSE_ONLY_SIZE = 31.0f;
 
 constexpr float LE_NAME_SIZE = 31.0f;
 constexpr float LE_NAME_MAX_WIDTH = 290.0f;
@@ -299,6 +306,15 @@ void LE_draw_end() {
     }
 }
 
+static void _LE_draw_mouse_only() {
+    DrawTexturePro(UX_message_plate_texture, *UX_message_plate, LE_MOUSE_ONLY_PLATE, Vector2{0, 0},
+                   0.0f, LE_OPAQUE);
+    const Vector2 size = MeasureTextEx(font2, LE_MOUSE_ONLY_TEXT, LE_MOUSE_ONLY_SIZE, 0);
+    const Vector2 at{LE_MOUSE_ONLY_PLATE.x + (LE_MOUSE_ONLY_PLATE.width - size.x) / 2,
+                     LE_MOUSE_ONLY_PLATE.y + (LE_MOUSE_ONLY_PLATE.height - size.y) / 2};
+    DrawTextEx(font2, LE_MOUSE_ONLY_TEXT, at, LE_MOUSE_ONLY_SIZE, 0, INTERFACE_GREEN);
+}
+
 void LE_draw() {
     if (!lp || !l) return;
     BeginDrawing();
@@ -309,6 +325,7 @@ void LE_draw() {
     else
         DrawTexturePro(LE_back_texture, *LE_background, LE_SCREEN, Vector2{0, 0}, 0.0f, LE_OPAQUE);
     _LE_draw_regular();
+    _LE_draw_designer_marks();
     if (LE_mouse_on_grid) {
         const Vector2 cell = L_cell_to_position(LE_mouse_row, LE_mouse_col);
         DrawRectangleLinesEx(Rectangle{cell.x - LE_CURSOR_MARGIN, cell.y - LE_CURSOR_MARGIN,
@@ -321,7 +338,9 @@ void LE_draw() {
         if (text) DrawTextEx(font2, text, at, LE_NAME_SIZE, 0, INTERFACE_GREEN);
     // The level list's picture has no message panel.
     if (LE_mode != LE_MODE_LEVELS) _LE_draw_verdict();
+    if (LE_mode != LE_MODE_LEVELS && LE_designer_shown) _LE_draw_designer();
     UX_draw_button_group(LE_button_groups, LE_loaded_level_id);
+    if (input_device == INPUT_DEVICE_TOUCH) _LE_draw_mouse_only();
     UX_popup_draw();
     UX_audio_draw();
     EndDrawing();

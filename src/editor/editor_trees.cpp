@@ -8,6 +8,7 @@
 #include "data/levelpack.h"
 #include "editor/editor.h"
 #include "editor/editor_grid.h"
+#include "editor/editor_measures.h"
 #include "ui/ux_assets.h"
 
 namespace {
@@ -141,11 +142,12 @@ void _LE_button_groups_update_visibility(ButtonGroup *group) {
     case GROUP_EDITOR_TOOLS:
         group->visible = LE_mode != LE_MODE_LEVELS;
         break;
+    // The designer panel stands where the palettes are: they give way to it.
     case GROUP_EDITOR_TILES:
-        group->visible = LE_mode == LE_MODE_TILES;
+        group->visible = LE_mode == LE_MODE_TILES && !LE_designer_shown;
         break;
     case GROUP_EDITOR_OBJECTS:
-        group->visible = LE_mode == LE_MODE_OBJECTS;
+        group->visible = LE_mode == LE_MODE_OBJECTS && !LE_designer_shown;
         break;
     case GROUP_EDITOR_LEVELS:
         group->visible = LE_mode == LE_MODE_LEVELS;

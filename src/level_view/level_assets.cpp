@@ -17,6 +17,8 @@ Texture2D L_digits_texture;
 Texture2D L_grav_texture;
 Texture2D L_led_texture;
 Texture2D L_end_level_splash_texture;
+Texture2D L_hud_pad_texture;
+Texture2D L_touch_texture;
 
 Rectangle *L_background;
 Rectangle *L_end_level_splash;
@@ -80,6 +82,8 @@ static const UX_Picture _l_pictures[] = {
     {&L_grav_texture, "assets/grav.png", 288, 17},
     {&L_led_texture, "assets/led.png", 32, 8},
     {&L_end_level_splash_texture, "assets/end_level_splash.png", 320, 240},
+    {&L_hud_pad_texture, "assets/hud_pad.png", 137, 18},
+    {&L_touch_texture, "assets/touch_controls.png", 200, 38},
 };
 
 // The sprite atlas: 10 columns by 23 rows of 16-pixel cells.

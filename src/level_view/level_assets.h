@@ -25,6 +25,10 @@ extern Texture2D L_digits_texture;
 extern Texture2D L_grav_texture;
 extern Texture2D L_led_texture;
 extern Texture2D L_end_level_splash_texture;
+// The row of hints under the HUD with a gamepad's buttons, drawn whole.
+extern Texture2D L_hud_pad_texture;
+// The touch screen's controls, one cell each (L_TOUCH_* order).
+extern Texture2D L_touch_texture;
 
 // Whole pictures and strips.
 extern Rectangle *L_background;

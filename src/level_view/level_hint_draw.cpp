@@ -2,6 +2,7 @@
 
 #include "app/game.h"
 #include "data/level.h"
+#include "platform/input.h"
 #include "play/level_hint.h"
 #include "ui/ux_assets.h"
 
@@ -77,7 +78,8 @@ void _L_draw_hint(void) {
         _L_draw_hint_mark(UX_MARK_HINT_ACTION, at);
         break;
     case HINT_DEAD:
-        _L_draw_hint_message(L_HINT_DEAD_TEXT, L_position_row(player->position));
+        _L_draw_hint_message(input_on_gamepad() ? L_HINT_DEAD_TEXT_PAD : L_HINT_DEAD_TEXT,
+                             L_position_row(player->position));
         break;
     case HINT_DEEP:
         _L_draw_hint_message(L_HINT_DEEP_TEXT, L_position_row(player->position));

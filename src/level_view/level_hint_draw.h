@@ -21,6 +21,7 @@ inline constexpr int L_HINT_MESSAGE_TOP_ROWS = 3; // player rows that move it do
 inline constexpr float L_HINT_MESSAGE_TEXT_SIZE = 31.0f;
 
 inline constexpr const char *L_HINT_DEAD_TEXT = "NO WAY OUT: UNDO (S) OR RESET (R)";
+inline constexpr const char *L_HINT_DEAD_TEXT_PAD = "NO WAY OUT: UNDO (B) OR RESET (X)";
 inline constexpr const char *L_HINT_DEEP_TEXT = "TOO DEEP TO SEE FROM HERE";
 inline constexpr const char *L_HINT_UNAVAILABLE_TEXT = "HINT UNAVAILABLE";
 

@@ -7,9 +7,11 @@
 #include "data/savegame.h"
 #include "data/vault_records.h"
 #include "level_view/level_assets.h"
+#include "platform/input.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
 #include "play/level_test_play.h"
+#include "play/level_touch.h"
 #include "play/solid.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_draw.h"
@@ -45,6 +47,22 @@ static void _L_draw_boxes_left(void) {
     _L_draw_digit(static_cast<std::uint8_t>(left % 10), L_HUD_BOXES_X[1], L_HUD_BOXES_Y);
 }
 
+// Behind the touch controls the panel is dimmed, so they read as one console.
+static constexpr Color TOUCH_PANEL_SHADE{0, 0, 0, 170};
+// A control under a finger is drawn darker, as a key pressed in.
+static constexpr Color TOUCH_HELD_TINT{150, 150, 160, 255};
+
+static void _L_draw_touch_controls(void) {
+    DrawRectangleRec(L_TOUCH_PANEL, TOUCH_PANEL_SHADE);
+    const float cell_w = static_cast<float>(L_touch_texture.width / L_TOUCH_COUNT);
+    const float cell_h = static_cast<float>(L_touch_texture.height);
+    for (int c = 0; c < L_TOUCH_COUNT; c++) {
+        const Rectangle source{cell_w * static_cast<float>(c), 0.0f, cell_w, cell_h};
+        DrawTexturePro(L_touch_texture, source, L_touch_areas[c], Vector2{0.0f, 0.0f}, 0.0f,
+                       L_touch_held[c] ? TOUCH_HELD_TINT : WHITE);
+    }
+}
+
 void _L_draw_hud(void) {
     DrawTextEx(font2, L_level_name_display, L_HUD_NAME_POS, L_LEVEL_NAME_FONT_SIZE, 0.0f,
                INTERFACE_GREEN);
@@ -56,6 +74,12 @@ void _L_draw_hud(void) {
     _L_draw_picture(L_grav_texture, L_grav[up ? 1 : 0], L_HUD_GRAV_LOWER);
     _L_draw_picture(L_led_texture, L_led[up ? 0 : 1], L_HUD_LED);
     if (keycard_in_inventory) _L_draw_picture(L_spr_texture, L_frame_keycard, L_HUD_KEYCARD);
+    if (input_on_gamepad()) {
+        const Rectangle whole{0.0f, 0.0f, static_cast<float>(L_hud_pad_texture.width),
+                              static_cast<float>(L_hud_pad_texture.height)};
+        _L_draw_picture(L_hud_pad_texture, &whole, L_HUD_PAD_ROW);
+    }
+    if (input_device == INPUT_DEVICE_TOUCH) _L_draw_touch_controls();
     if (L_button_group != nullptr) UX_draw_button_group(L_button_group, 0);
 }
 

@@ -14,6 +14,9 @@ inline constexpr Rectangle L_HUD_GRAV_UPPER{1257.0f, 300.0f, 216.0f, 51.0f};
 inline constexpr Rectangle L_HUD_GRAV_LOWER{1257.0f, 414.0f, 216.0f, 51.0f};
 inline constexpr Rectangle L_HUD_LED{984.0f, 792.0f, 48.0f, 24.0f};
 inline constexpr Rectangle L_HUD_KEYCARD{1175.0f, 616.0f, 48.0f, 48.0f};
+// The row of key hints over the buttons, covered by the pad's row while the
+// player is on a gamepad.
+inline constexpr Rectangle L_HUD_PAD_ROW{1104.0f, 675.0f, 411.0f, 54.0f};
 inline constexpr float L_DIGIT_WIDTH = 36.0f;
 inline constexpr float L_DIGIT_HEIGHT = 54.0f;
 

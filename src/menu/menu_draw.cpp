@@ -4,6 +4,7 @@
 #include "app/game.h"
 #include "menu/menu.h"
 #include "menu/menu_preview.h"
+#include "platform/input.h"
 #include "pv_version.h"
 #include "raylib.h"
 #include "ui/ux_assets.h"
@@ -16,6 +17,7 @@ Texture2D M_background_selector_texture = {};
 Texture2D M_background_info_texture = {};
 Texture2D M_help_texts_texture = {};
 Texture2D M_about_text_texture = {};
+Texture2D M_help_pad_texture = {};
 
 Rectangle *M_background_title = nullptr;
 Rectangle *M_background_selector = nullptr;
@@ -31,6 +33,7 @@ constexpr UX_Picture MENU_PICTURES[] = {
     {&M_background_info_texture, "assets/back_info.png", 512, 272},
     {&M_help_texts_texture, "assets/help_texts.png", 939, 253},
     {&M_about_text_texture, "assets/about_text.png", 313, 253},
+    {&M_help_pad_texture, "assets/help_pad.png", 309, 13},
 };
 
 // A help page is a third of the strip.
@@ -40,6 +43,8 @@ constexpr float HELP_PAGE_HEIGHT = 253;
 constexpr Rectangle M_WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 // The help and about pictures, three times their size.
 constexpr Rectangle PAGE_AREA = {489, 57, 939, 759};
+// The help pages' footer of keys, covered by the pad's one on a gamepad.
+constexpr Rectangle HELP_PAD_FOOTER = {489 + 2 * 3, 57 + 238 * 3, 309 * 3, 13 * 3};
 constexpr Vector2 TITLE_POSITION = {164, 68};
 constexpr float TITLE_SIZE = 100;
 constexpr Vector2 COUNTER_POSITION = {592, 687};
@@ -103,6 +108,11 @@ void M_draw(void) {
         _M_draw_title("HELP");
         _M_draw_picture(M_help_texts_texture,
                         M_help_texts[menu_help_text_index % menu_help_text_count], PAGE_AREA);
+        if (input_on_gamepad()) {
+            const Rectangle whole = {0, 0, static_cast<float>(M_help_pad_texture.width),
+                                     static_cast<float>(M_help_pad_texture.height)};
+            _M_draw_picture(M_help_pad_texture, &whole, HELP_PAD_FOOTER);
+        }
         break;
     case MENU_MODE_ABOUT:
         _M_draw_picture(M_background_info_texture, M_background_info, M_WINDOW);

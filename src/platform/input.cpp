@@ -19,6 +19,10 @@ const int32_t input_nav_gamepad[INPUT_NAV_COUNT] = {
     GAMEPAD_BUTTON_RIGHT_FACE_UP,
 };
 
+uint8_t input_device = INPUT_DEVICE_KEYBOARD;
+bool input_touch_seen = false;
+static bool _input_stick_was_centred = true;
+
 int8_t _input_gamepad_axis_left_right = 0;
 int8_t _input_gamepad_axis_prev_left_right = 0;
 int8_t _input_gamepad_axis_up_down = 0;
@@ -116,7 +120,44 @@ void input_update_gamepad_axis() {
     _input_gamepad_axis_up_down = _input_axis_direction(y);
 }
 
+// Every key code the layer knows; a scan of them reads no queue, so the
+// screens still find their keys in GetKeyPressed.
+static constexpr int _INPUT_KEY_FIRST = 32;
+static constexpr int _INPUT_KEY_LAST = 348;
+
+static bool _input_any_key_pressed() {
+    for (int key = _INPUT_KEY_FIRST; key <= _INPUT_KEY_LAST; key++)
+        if (IsKeyPressed(key)) return true;
+    return false;
+}
+
+// The stick counts once as it leaves the centre, like a button press; a pad
+// resting slightly off centre must not take the prompts back from the keys.
+static bool _input_stick_moved() {
+    float x = GetGamepadAxisMovement(input_gamepad_main, GAMEPAD_AXIS_LEFT_X);
+    float y = GetGamepadAxisMovement(input_gamepad_main, GAMEPAD_AXIS_LEFT_Y);
+    bool centred = _input_axis_direction(x) == 0 && _input_axis_direction(y) == 0;
+    bool moved = _input_stick_was_centred && !centred;
+    _input_stick_was_centred = centred;
+    return moved;
+}
+
+void input_update_device() {
+    bool stick = _input_stick_moved();
+    if (GetTouchPointCount() > 0) {
+        input_device = INPUT_DEVICE_TOUCH;
+        input_touch_seen = true;
+    } else if (_input_any_key_pressed()) {
+        input_device = INPUT_DEVICE_KEYBOARD;
+    } else if (GetGamepadButtonPressed() != 0 || stick) {
+        input_device = INPUT_DEVICE_GAMEPAD;
+    }
+}
+
 void input_reset_gamepad_axis() {
+    input_device = INPUT_DEVICE_KEYBOARD;
+    input_touch_seen = false;
+    _input_stick_was_centred = true;
     _input_gamepad_axis_left_right = 0;
     _input_gamepad_axis_prev_left_right = 0;
     _input_gamepad_axis_up_down = 0;

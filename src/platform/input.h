@@ -62,7 +62,25 @@ bool input_is_mouse_released(int button);
 // The full-screen switch (F11).
 bool input_is_fullscreen_toggle_pressed();
 
+// Where the player's last input came from, so that screens can show the
+// prompts of the device in hand.
+enum : uint8_t {
+    INPUT_DEVICE_KEYBOARD = 0,
+    INPUT_DEVICE_GAMEPAD = 1,
+    INPUT_DEVICE_TOUCH = 2,
+};
+extern uint8_t input_device;
+// A finger has touched the screen since the start: the screen is a touch
+// screen, and holding it upright gets a notice.
+extern bool input_touch_seen;
+// Notes which device gave this frame's new input (a key, a button, the stick
+// leaving the centre, a finger on the screen); once a frame, before the
+// screen's update.
+// The mouse changes nothing: a player on a pad may nudge it.
+void input_update_device();
+inline bool input_on_gamepad() { return input_device == INPUT_DEVICE_GAMEPAD; }
+
 // Samples the stick; once a frame, after the screen's update and draw.
 void input_update_gamepad_axis();
-// Centres the stick state, as at start.
+// Centres the stick state and forgets the device, as at start.
 void input_reset_gamepad_axis();

@@ -15,6 +15,7 @@
 #include "play/level_input.h"
 #include "play/level_play.h"
 #include "play/level_test_play.h"
+#include "play/level_touch.h"
 #include "play/solid.h"
 #include "play/undo.h"
 #include "ui/ux_buttons.h"
@@ -29,6 +30,7 @@ bool L_enter(void) {
     L_buttons_start();
     L_undo_start();
     L_hint_start();
+    L_touch_clear();
     return true;
 }
 
@@ -95,6 +97,7 @@ void L_update_level(void) {
         return;
     }
     L_input_read(&asked);
+    L_touch_read(&asked);
     if (_L_carry_out(asked) && _L_update_level_motion()) L_goal_start();
     // After a reset the level may not be there any more.
     if (l != nullptr) L_hint_update();

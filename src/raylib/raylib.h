@@ -287,6 +287,10 @@ void ToggleBorderlessWindowed(void); // borderless full screen at the desktop's 
 
 int GetScreenWidth(void);
 int GetScreenHeight(void);
+// The pixels the window (or the browser's page) shows now: upright when the
+// height is the larger, whatever the logical frame inside.
+int GetRenderWidth(void);
+int GetRenderHeight(void);
 void SetTargetFPS(int fps);
 float GetFrameTime(void);
 double GetTime(void);
@@ -382,6 +386,14 @@ Vector2 GetMousePosition(void);
 bool IsMouseButtonPressed(int button);
 bool IsMouseButtonDown(int button);
 bool IsMouseButtonReleased(int button);
+
+// Fingers on a touch screen, in logical pixels. The first finger down also
+// moves the mouse and holds its left button, so that a tap is a click.
+int GetTouchPointCount(void);
+int GetTouchPointId(int index);
+Vector2 GetTouchPosition(int index);
+int GetTouchX(void);
+int GetTouchY(void);
 
 // ---------------------------------------------------------------- files and system
 

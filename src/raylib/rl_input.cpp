@@ -12,6 +12,7 @@ static const int RL_MAX_MOUSE = 8;
 static const int RL_MAX_PAD_BUTTONS = 32;
 static const int RL_MAX_PAD_AXES = 8;
 static const int RL_QUEUE = 16;
+static const int RL_MAX_TOUCH = 10;
 
 struct RlEdges {
     bool down;
@@ -19,6 +20,15 @@ struct RlEdges {
     bool released;
     bool repeated;
     bool release_pending; // let go in the poll that pressed it
+};
+
+// A finger lifted in the poll that put it down stays one frame, so that a
+// tap shorter than a frame is still seen.
+struct RlTouch {
+    int id;
+    Vector2 pos;
+    bool fresh;  // down in this poll
+    bool lifted; // let go in that same poll
 };
 
 struct RlQueue {
@@ -36,6 +46,9 @@ static int _rl_pad_last_pressed;
 static Vector2 _rl_mouse_pos;
 static RlQueue _rl_key_queue;
 static RlQueue _rl_char_queue;
+static RlTouch _rl_touches[RL_MAX_TOUCH];
+static int _rl_touch_count;
+static int _rl_touch_mouse_id = -1; // the finger acting as the mouse
 
 static void _rl_queue_push(RlQueue &q, int value) {
     if (q.count < RL_QUEUE) q.items[q.count++] = value;
@@ -81,6 +94,14 @@ void rl_input_begin_frame(void) {
     _rl_key_queue = RlQueue{};
     _rl_char_queue = RlQueue{};
     _rl_pad_last_pressed = 0;
+    int kept = 0;
+    for (int i = 0; i < _rl_touch_count; i++) {
+        if (_rl_touches[i].lifted) continue;
+        _rl_touches[kept] = _rl_touches[i];
+        _rl_touches[kept].fresh = false;
+        kept++;
+    }
+    _rl_touch_count = kept;
 }
 
 void rl_input_key(int key, bool down) {
@@ -98,6 +119,44 @@ void rl_input_mouse_move(float x, float y) { _rl_mouse_pos = Vector2{x, y}; }
 
 void rl_input_mouse_button(int button, bool down) {
     if (button >= 0 && button < RL_MAX_MOUSE) _rl_edge(_rl_mouse[button], down);
+}
+
+static int _rl_touch_find(int id) {
+    for (int i = 0; i < _rl_touch_count; i++)
+        if (_rl_touches[i].id == id) return i;
+    return -1;
+}
+
+void rl_input_touch(int id, RlTouchPhase phase, float x, float y) {
+    int i = _rl_touch_find(id);
+    if (phase == RL_TOUCH_DOWN && i < 0 && _rl_touch_count < RL_MAX_TOUCH) {
+        i = _rl_touch_count++;
+        _rl_touches[i] = RlTouch{id, Vector2{x, y}, true, false};
+    } else if (i >= 0 && phase != RL_TOUCH_UP) {
+        _rl_touches[i].pos = Vector2{x, y};
+    } else if (i >= 0) {
+        _rl_touches[i].pos = Vector2{x, y};
+        if (_rl_touches[i].fresh) {
+            _rl_touches[i].lifted = true;
+        } else {
+            _rl_touches[i] = _rl_touches[--_rl_touch_count];
+        }
+    }
+    if (phase == RL_TOUCH_DOWN && _rl_touch_mouse_id < 0) _rl_touch_mouse_id = id;
+    if (id != _rl_touch_mouse_id) return;
+    rl_input_mouse_move(x, y);
+    if (phase != RL_TOUCH_MOVE) rl_input_mouse_button(MOUSE_BUTTON_LEFT, phase == RL_TOUCH_DOWN);
+    if (phase == RL_TOUCH_UP) _rl_touch_mouse_id = -1;
+}
+
+void rl_input_release_all(void) {
+    for (int k = 0; k < RL_MAX_KEYS; k++)
+        if (_rl_keys[k].down) _rl_edge(_rl_keys[k], false);
+    for (int b = 0; b < RL_MAX_MOUSE; b++)
+        if (_rl_mouse[b].down) _rl_edge(_rl_mouse[b], false);
+    for (int i = 0; i < _rl_touch_count; i++)
+        _rl_touches[i].lifted = true;
+    _rl_touch_mouse_id = -1;
 }
 
 // Unplugging releases whatever was held, so nothing stays stuck down.
@@ -177,6 +236,19 @@ float GetGamepadAxisMovement(int gamepad, int axis) {
 
 Vector2 GetMousePosition(void) { return _rl_mouse_pos; }
 
+int GetTouchPointCount(void) { return _rl_touch_count; }
+
+int GetTouchPointId(int index) {
+    return index >= 0 && index < _rl_touch_count ? _rl_touches[index].id : -1;
+}
+
+Vector2 GetTouchPosition(int index) {
+    return index >= 0 && index < _rl_touch_count ? _rl_touches[index].pos : Vector2{-1, -1};
+}
+
+int GetTouchX(void) { return static_cast<int>(GetTouchPosition(0).x); }
+int GetTouchY(void) { return static_cast<int>(GetTouchPosition(0).y); }
+
 static bool _rl_mouse_ok(int button) { return button >= 0 && button < RL_MAX_MOUSE; }
 
 bool IsMouseButtonPressed(int button) { return _rl_mouse_ok(button) && _rl_mouse[button].pressed; }
@@ -195,6 +267,8 @@ void rl_input_reset(void) {
     _rl_pad_connected = false;
     _rl_pad_last_pressed = 0;
     _rl_mouse_pos = Vector2{0, 0};
+    _rl_touch_count = 0;
+    _rl_touch_mouse_id = -1;
     _rl_key_queue = RlQueue{};
     _rl_char_queue = RlQueue{};
 }

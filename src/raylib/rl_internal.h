@@ -16,6 +16,12 @@ void rl_input_mouse_button(int button, bool down);
 void rl_input_pad_connected(bool connected);
 void rl_input_pad_button(int button, bool down);
 void rl_input_pad_axis(int axis, float value);
+// A finger (any id the system gives) touching down, moving or lifted.
+enum RlTouchPhase { RL_TOUCH_UP, RL_TOUCH_DOWN, RL_TOUCH_MOVE };
+void rl_input_touch(int id, RlTouchPhase phase, float x, float y);
+// Everything held is let go: the page or window lost the focus, and the
+// releases will never come.
+void rl_input_release_all(void);
 
 // Tells the test hook, if one is set, that a loader is about to read fileName.
 void rl_note_file_read(const char *fileName);

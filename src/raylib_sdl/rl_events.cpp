@@ -3,6 +3,7 @@
 // controllers can come and go while the game runs.
 #include "rl_sdl.h"
 
+#include <deque>
 #include <vector>
 
 struct RlInjected {
@@ -200,6 +201,43 @@ static int _rl_mouse_button_from_sdl(int b) {
     }
 }
 
+// SDL gives a finger's place as a fraction of the window, but its renderer
+// rewrites it, as the event is queued, into a fraction of whatever viewport
+// is current then. A watch added before the renderer's sees each finger
+// event first and keeps its place as the window gave it, in queue order.
+struct RlFingerPlace {
+    float x, y;
+};
+static std::deque<RlFingerPlace> _rl_finger_places;
+
+static int SDLCALL _rl_finger_watch(void *, SDL_Event *e) {
+    if (e->type == SDL_FINGERDOWN || e->type == SDL_FINGERUP || e->type == SDL_FINGERMOTION)
+        _rl_finger_places.push_back(RlFingerPlace{e->tfinger.x, e->tfinger.y});
+    return 0;
+}
+
+void rl_input_watch_fingers(bool on) {
+    _rl_finger_places.clear();
+    if (on)
+        SDL_AddEventWatch(_rl_finger_watch, nullptr);
+    else
+        SDL_DelEventWatch(_rl_finger_watch, nullptr);
+}
+
+static void _rl_finger(const SDL_TouchFingerEvent &f) {
+    RlFingerPlace place{f.x, f.y};
+    if (!_rl_finger_places.empty()) {
+        place = _rl_finger_places.front();
+        _rl_finger_places.pop_front();
+    }
+    const float w = static_cast<float>(rl_core.win_w), h = static_cast<float>(rl_core.win_h);
+    Vector2 p = rl_window_to_logical(place.x * w, place.y * h);
+    RlTouchPhase phase = f.type == SDL_FINGERDOWN ? RL_TOUCH_DOWN
+                         : f.type == SDL_FINGERUP ? RL_TOUCH_UP
+                                                  : RL_TOUCH_MOVE;
+    rl_input_touch(static_cast<int>(f.fingerId), phase, p.x, p.y);
+}
+
 static void _rl_handle(const SDL_Event &e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -217,7 +255,14 @@ static void _rl_handle(const SDL_Event &e) {
     case SDL_TEXTINPUT:
         _rl_text_input(e.text.text);
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        _rl_finger(e.tfinger);
+        break;
     case SDL_MOUSEMOTION: {
+        // The layer makes its own mouse of the first finger.
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         Vector2 p =
             rl_window_to_logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         rl_input_mouse_move(p.x, p.y);
@@ -225,6 +270,7 @@ static void _rl_handle(const SDL_Event &e) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         rl_input_mouse_button(_rl_mouse_button_from_sdl(e.button.button),
                               e.type == SDL_MOUSEBUTTONDOWN);
         break;
@@ -287,6 +333,15 @@ static void _rl_apply(const RlInjected &in) {
         rl_input_mouse_move(p.x, p.y);
         break;
     }
+    case RL_INJ_TOUCH_DOWN:
+        rl_input_touch(in.code, RL_TOUCH_DOWN, in.x, in.y);
+        break;
+    case RL_INJ_TOUCH_MOVE:
+        rl_input_touch(in.code, RL_TOUCH_MOVE, in.x, in.y);
+        break;
+    case RL_INJ_TOUCH_UP:
+        rl_input_touch(in.code, RL_TOUCH_UP, in.x, in.y);
+        break;
     }
 }
 

@@ -39,6 +39,9 @@ enum RlInjectedKind {
     RL_INJ_PAD_AXIS,
     RL_INJ_CLOSE,
     RL_INJ_WINDOW_MOUSE_MOVE,
+    RL_INJ_TOUCH_DOWN, // code: the finger's id
+    RL_INJ_TOUCH_MOVE,
+    RL_INJ_TOUCH_UP,
 };
 void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 
@@ -66,6 +69,9 @@ int rl_textures_count(void);
 
 // Input: set up controllers, and the poll that EndDrawing runs.
 void rl_input_init(void);
+// Keeps the places of finger events as the window gives them; on before the
+// renderer is made (its own watch rewrites them), off when the window closes.
+void rl_input_watch_fingers(bool on);
 void rl_input_shutdown(void);
 void rl_input_poll(void);
 

@@ -61,6 +61,34 @@ void RLT_PushWindowMouseMove(float x, float y) {
 }
 void RLT_PollInput(void) { rl_input_poll(); }
 
+void RLT_PushTouch(int id, bool down, float x, float y) {
+    rl_input_inject(down ? RL_INJ_TOUCH_DOWN : RL_INJ_TOUCH_UP, id, x, y);
+}
+
+void RLT_PushTouchMove(int id, float x, float y) { rl_input_inject(RL_INJ_TOUCH_MOVE, id, x, y); }
+
+void RLT_PushSystemTouch(int id, bool down, float x, float y) {
+    const int w = rl_core.win_w, h = rl_core.win_h;
+    if (w <= 0 || h <= 0) return;
+    SDL_Event e = {};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / static_cast<float>(w);
+    e.tfinger.y = y / static_cast<float>(h);
+    e.tfinger.pressure = down ? 1.0f : 0.0f;
+    SDL_PushEvent(&e);
+    // What SDL itself adds for a real screen: its mouse, marked as a touch's.
+    SDL_Event m = {};
+    m.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    m.button.which = SDL_TOUCH_MOUSEID;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    m.button.x = static_cast<int>(x);
+    m.button.y = static_cast<int>(y);
+    SDL_PushEvent(&m);
+}
+
 void RLT_PushSystemKey(int scancode, bool down) {
     SDL_Event e = {};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

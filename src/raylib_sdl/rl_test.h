@@ -43,6 +43,9 @@ void RLT_PushMouseButton(int button, bool down);
 void RLT_SetGamepadConnected(bool connected); // a virtual gamepad 0
 void RLT_PushGamepadButton(int button, bool down);
 void RLT_PushGamepadAxis(int axis, float value);
+// A finger (any id) touching down, moving or lifted at a logical point.
+void RLT_PushTouch(int id, bool down, float x, float y);
+void RLT_PushTouchMove(int id, float x, float y);
 void RLT_PushCloseRequest(void); // as if the window manager's close button was clicked
 // A mouse move in window pixels, as the windowing system reports it; the
 // layer maps it to logical pixels like a real one.
@@ -52,6 +55,10 @@ void RLT_PushWindowMouseMove(float x, float y);
 // typed text in UTF-8. They take the full road through the layer's key map.
 void RLT_PushSystemKey(int scancode, bool down);
 void RLT_PushSystemText(const char *utf8);
+// A finger on a touch screen through SDL's queue, at window pixels (SDL
+// carries it as a fraction of the window); SDL's own mouse made of it is
+// left to SDL, as a real touch screen's would be.
+void RLT_PushSystemTouch(int id, bool down, float x, float y);
 // A virtual game controller plugged into SDL itself, so that hot-plugging
 // and its buttons and axes take SDL's whole road (SDL's button and axis
 // numbers, see below). Plugging twice or pulling nothing does nothing.

@@ -67,6 +67,7 @@ void InitWindow(int width, int height, const char *title) {
     _rl_fit_to_desktop(width, height, &win_w, &win_h);
     rl_core.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
                                       SDL_WINDOWPOS_CENTERED, win_w, win_h, SDL_WINDOW_RESIZABLE);
+    rl_input_watch_fingers(true);
     if (rl_core.window != nullptr) {
         rl_core.renderer = SDL_CreateRenderer(rl_core.window, -1, SDL_RENDERER_TARGETTEXTURE);
     }
@@ -109,6 +110,7 @@ void CloseWindow(void) {
     if (rl_core.target) SDL_DestroyTexture(rl_core.target);
     if (rl_core.renderer) SDL_DestroyRenderer(rl_core.renderer);
     if (rl_core.window) SDL_DestroyWindow(rl_core.window);
+    rl_input_watch_fingers(false);
     bool had_window = rl_core.window != nullptr;
     rl_core.target = nullptr;
     rl_core.renderer = nullptr;
@@ -155,6 +157,8 @@ void ToggleBorderlessWindowed(void) {
 }
 
 int GetScreenWidth(void) { return rl_core.logical_w; }
+int GetRenderWidth(void) { return rl_core.out_w; }
+int GetRenderHeight(void) { return rl_core.out_h; }
 int GetScreenHeight(void) { return rl_core.logical_h; }
 
 void SetTargetFPS(int fps) { _rl_target_period = fps > 0 ? 1.0 / fps : 0.0; }

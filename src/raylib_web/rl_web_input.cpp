@@ -10,13 +10,21 @@
 
 namespace {
 
-enum EventKind : unsigned char { EV_KEY, EV_CHAR, EV_MOUSE_MOVE, EV_MOUSE_BUTTON };
+enum EventKind : unsigned char {
+    EV_KEY,
+    EV_CHAR,
+    EV_MOUSE_MOVE,
+    EV_MOUSE_BUTTON,
+    EV_TOUCH,
+    EV_RELEASE_ALL,
+};
 
 struct Event {
     EventKind kind;
     int code;
     bool down;
     float x, y;
+    RlTouchPhase phase = RL_TOUCH_UP;
 };
 
 struct CodeKey {
@@ -178,14 +186,31 @@ EM_BOOL _on_mouse_button(int type, const EmscriptenMouseEvent *e, void *) {
     return down ? EM_TRUE : EM_FALSE;
 }
 
-// Keys held when the page loses focus would never see their release.
+// Keys, mouse buttons and fingers held when the page loses focus would
+// never see their release (an editor drag would stay held).
 EM_BOOL _on_blur(int, const EmscriptenFocusEvent *, void *) {
-    for (int key = 0; key < 512; key++) {
-        if (!_keys_down[key]) continue;
-        _keys_down[key] = false;
-        _events.push_back(Event{EV_KEY, key, false, 0, 0});
-    }
+    std::memset(_keys_down, 0, sizeof _keys_down);
+    _events.push_back(Event{EV_RELEASE_ALL, 0, false, 0, 0, RL_TOUCH_UP});
     return EM_FALSE;
+}
+
+// Fingers by their changed points; default handling is refused, so the
+// browser neither scrolls nor zooms the page nor adds its own late clicks.
+EM_BOOL _on_touch(int type, const EmscriptenTouchEvent *e, void *) {
+    double css_w = 0, css_h = 0;
+    emscripten_get_element_css_size("#canvas", &css_w, &css_h);
+    if (css_w <= 0 || css_h <= 0) return EM_TRUE;
+    const RlTouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? RL_TOUCH_DOWN
+                               : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? RL_TOUCH_MOVE
+                                                                    : RL_TOUCH_UP;
+    for (int i = 0; i < e->numTouches; i++) {
+        const EmscriptenTouchPoint &t = e->touches[i];
+        if (!t.isChanged) continue;
+        const float x = static_cast<float>(t.targetX * rl_web.logical_w / css_w);
+        const float y = static_cast<float>(t.targetY * rl_web.logical_h / css_h);
+        _events.push_back(Event{EV_TOUCH, static_cast<int>(t.identifier), false, x, y, phase});
+    }
+    return EM_TRUE;
 }
 
 void _pad_sample(void) {
@@ -228,6 +253,10 @@ void _listen(bool on) {
     emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, on ? _on_mouse_move : nullptr);
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, on ? _on_mouse_button : nullptr);
     emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, on ? _on_mouse_button : nullptr);
+    emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, on ? _on_touch : nullptr);
+    emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, on ? _on_touch : nullptr);
+    emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, on ? _on_touch : nullptr);
+    emscripten_set_touchcancel_callback("#canvas", nullptr, EM_TRUE, on ? _on_touch : nullptr);
 }
 
 } // namespace
@@ -260,6 +289,12 @@ void rl_input_poll(void) {
             break;
         case EV_MOUSE_BUTTON:
             rl_input_mouse_button(e.code, e.down);
+            break;
+        case EV_TOUCH:
+            rl_input_touch(e.code, e.phase, e.x, e.y);
+            break;
+        case EV_RELEASE_ALL:
+            rl_input_release_all();
             break;
         }
     }

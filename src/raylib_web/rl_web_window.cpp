@@ -63,7 +63,13 @@ void ToggleBorderlessWindowed(void) {
     if (rl_web.open) _rl_web_fullscreen_toggle();
 }
 
+// The page's viewport, which turns with a phone.
+EM_JS(int, _rl_web_view_width, (void), { return window.innerWidth | 0; });
+EM_JS(int, _rl_web_view_height, (void), { return window.innerHeight | 0; });
+
 int GetScreenWidth(void) { return rl_web.logical_w; }
+int GetRenderWidth(void) { return _rl_web_view_width(); }
+int GetRenderHeight(void) { return _rl_web_view_height(); }
 int GetScreenHeight(void) { return rl_web.logical_h; }
 
 // The page paces the updates; the target is always 60.

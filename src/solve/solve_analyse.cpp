@@ -244,6 +244,7 @@ bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimit
             bool trap = false;
             for (std::uint32_t i = g.first[s]; i < g.first[s + 1] && !trap; i++)
                 trap = g.edges[i].to != SOLVE_WIN && !alive[g.edges[i].to];
+            out->route_traps.push_back(trap ? 1 : 0);
             if (!trap) continue;
             out->traps++;
             if (out->first_trap < 0) out->first_trap = static_cast<std::int32_t>(k);

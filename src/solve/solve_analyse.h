@@ -11,11 +11,25 @@
 
 #include "solve/solve.h"
 
-// One thing placed in a level, by kind and cell: "box" (with the goal it is
-// won on), "barrel", "beam", "plate", "switch", "one-way" or "gate".
+// The kinds of things placed in a level that the analyser takes out in turn.
+enum : std::uint8_t {
+    SOLVE_OBJECT_BOX = 0, // with the goal it is won on
+    SOLVE_OBJECT_BARREL = 1,
+    SOLVE_OBJECT_BEAM = 2,
+    SOLVE_OBJECT_PLATE = 3,
+    SOLVE_OBJECT_SWITCH = 4,
+    SOLVE_OBJECT_ONE_WAY = 5,
+    SOLVE_OBJECT_GATE = 6,
+    SOLVE_OBJECT_KINDS = 7,
+};
+// "box", "barrel", "beam", "plate", "switch", "one-way", "gate"; "?" for others.
+const char *solve_object_name(std::uint8_t kind);
+
+// One thing placed in a level, by kind and cell.
 struct SolveObject {
-    const char *kind;
-    int row, col;
+    std::uint8_t kind;
+    std::uint8_t row, col;
+    bool operator==(const SolveObject &) const = default;
 };
 
 struct SolveAnalysis {
@@ -32,15 +46,17 @@ struct SolveAnalysis {
     double seconds = 0.0;
 
     // How the level plays, beside how hard it is (measured when complete).
-    std::vector<int> settling;          // solids that move before the first move
-    std::uint32_t walks = 0;            // moves on the route that move only the player
-    std::uint32_t walk_run = 0;         // the longest run of them, no action between
-    double repeat_share = 0.0;          // route inputs in repeated blocks with a flip
-    std::uint32_t decisions = 0;        // route moves that cannot be taken back, beside a trap
-    std::uint32_t open_cells = 0;       // cells a solid could stand in: background and gates
-    std::uint32_t unused_cells = 0;     // of them, those no resting state puts a solid in
-    std::vector<SolveObject> inert;     // objects whose removal changes nothing
-    bool inert_measured = false;        // solve_analyse_inert has run
+    std::vector<int> settling;             // solids that move before the first move
+    std::uint32_t walks = 0;               // moves on the route that move only the player
+    std::uint32_t walk_run = 0;            // the longest run of them, no action between
+    double repeat_share = 0.0;             // route inputs in repeated blocks with a flip
+    std::uint32_t decisions = 0;           // route moves that cannot be taken back, beside a trap
+    std::uint32_t open_cells = 0;          // cells a solid could stand in: background and gates
+    std::uint32_t unused_cells = 0;        // of them, those no resting state puts a solid in
+    std::vector<SolveObject> inert;        // objects whose removal changes nothing
+    std::vector<std::uint16_t> route;      // the player's cell in each state of the optimal route
+    std::vector<std::uint8_t> route_traps; // of them, those with a move that loses
+    bool inert_measured = false;           // solve_analyse_inert has run
 
     double dead_share() const { return states == 0 ? 0.0 : double(dead) / double(states); }
     bool settles() const { return !settling.empty(); }

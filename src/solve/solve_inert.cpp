@@ -2,6 +2,7 @@
 // and the level measured again. An object whose removal leaves the fewest
 // moves and the dead share as they were tells the player something false
 // about the puzzle.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -58,32 +59,36 @@ std::vector<int> _inert_box_goals(const std::uint8_t *raw, std::size_t length,
 
 std::vector<Removal> _inert_removals(const Level *lv, const std::vector<int> &box_goals) {
     std::vector<Removal> out;
-    const auto cell = [](Vector2 p) { return std::pair{L_position_row(p), L_position_col(p)}; };
+    const auto cell = [](Vector2 p) {
+        return std::pair{static_cast<std::uint8_t>(L_position_row(p)),
+                         static_cast<std::uint8_t>(L_position_col(p))};
+    };
     for (int i = 0; i < lv->solids_count; i++) {
         const Solid &s = lv->solids[i];
         if (s.type == SOLID_PLAYER) continue;
         const auto [r, c] = cell(s.position);
         const int goal = i < static_cast<int>(box_goals.size()) ? box_goals[i] : -1;
-        out.push_back({{s.type == SOLID_BOX ? "box" : "barrel", r, c}, [i, goal](Level *v) {
+        const std::uint8_t kind = s.type == SOLID_BOX ? SOLVE_OBJECT_BOX : SOLVE_OBJECT_BARREL;
+        out.push_back({{kind, r, c}, [i, goal](Level *v) {
                            if (goal >= 0) _inert_drop(v->goals, &v->goals_count, goal);
                            _inert_drop(v->solids, &v->solids_count, i);
                        }});
     }
     for (int i = 0; i < lv->gravity_beams_count; i++) {
         const auto [r, c] = cell(lv->gravity_beams[i].position);
-        out.push_back({{"beam", r, c}, [i](Level *v) {
+        out.push_back({{SOLVE_OBJECT_BEAM, r, c}, [i](Level *v) {
                            _inert_drop(v->gravity_beams, &v->gravity_beams_count, i);
                        }});
     }
     for (int i = 0; i < lv->switch_plates_count; i++) {
         const auto [r, c] = cell(lv->switch_plates[i].position);
-        out.push_back({{"plate", r, c}, [i](Level *v) {
+        out.push_back({{SOLVE_OBJECT_PLATE, r, c}, [i](Level *v) {
                            _inert_drop(v->switch_plates, &v->switch_plates_count, i);
                        }});
     }
     for (int i = 0; i < lv->gravity_switches_count; i++) {
         const auto [r, c] = cell(lv->gravity_switches[i].position);
-        out.push_back({{"switch", r, c}, [i](Level *v) {
+        out.push_back({{SOLVE_OBJECT_SWITCH, r, c}, [i](Level *v) {
                            _inert_drop(v->gravity_switches, &v->gravity_switches_count, i);
                        }});
     }
@@ -91,7 +96,9 @@ std::vector<Removal> _inert_removals(const Level *lv, const std::vector<int> &bo
         for (int c = 0; c < LEVEL_COLS; c++) {
             const std::uint8_t code = lv->grid[r][c];
             if (!_inert_is_one_way(code) && !_inert_is_gate(code)) continue;
-            out.push_back({{_inert_is_one_way(code) ? "one-way" : "gate", r, c},
+            const std::uint8_t kind =
+                _inert_is_one_way(code) ? SOLVE_OBJECT_ONE_WAY : SOLVE_OBJECT_GATE;
+            out.push_back({{kind, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(c)},
                            [r, c](Level *v) { v->grid[r][c] = CELL_BACK_1; }});
         }
     return out;
@@ -116,6 +123,12 @@ bool _inert_measure(const std::uint8_t *raw, std::size_t length, const Removal &
 
 } // namespace
 
+const char *solve_object_name(std::uint8_t kind) {
+    static constexpr const char *NAMES[SOLVE_OBJECT_KINDS] = {"box",    "barrel",  "beam", "plate",
+                                                              "switch", "one-way", "gate"};
+    return kind < SOLVE_OBJECT_KINDS ? NAMES[kind] : "?";
+}
+
 bool solve_analyse_inert(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
                          SolveAnalysis *out) {
     out->inert.clear();
@@ -126,10 +139,16 @@ bool solve_analyse_inert(const std::uint8_t *raw, std::size_t length, const Solv
     const std::vector<Removal> removals =
         _inert_removals(drawn, _inert_box_goals(raw, length, out->solution));
     L_free_level(drawn);
+    // The limits hold for all the removals together, not for each.
+    const auto start = std::chrono::steady_clock::now();
     for (const Removal &removal : removals) {
         if (limits.cancel != nullptr && limits.cancel->load()) return false;
+        SolveLimits left = limits;
+        left.max_seconds -=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (left.max_seconds <= 0.0) return false;
         SolveAnalysis without;
-        if (!_inert_measure(raw, length, removal, limits, &without) || !without.complete)
+        if (!_inert_measure(raw, length, removal, left, &without) || !without.complete)
             continue; // what cannot be measured is not known to change nothing
         if (without.winnable && without.opt == out->opt &&
             std::fabs(without.dead_share() - out->dead_share()) <= INERT_DEAD_SHARE)

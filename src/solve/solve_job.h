@@ -13,7 +13,8 @@
 enum : std::uint8_t {
     SOLVE_JOB_HINT = 0,
     SOLVE_JOB_VERDICT = 1,
-    SOLVE_JOB_KINDS = 2,
+    SOLVE_JOB_MEASURE = 2, // the analyser's figures for the editor's designer panel
+    SOLVE_JOB_KINDS = 3,
 };
 
 // What a poll finds for the newest request of a kind.

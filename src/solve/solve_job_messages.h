@@ -59,16 +59,51 @@ struct SolveVerdictAnswer {
     bool operator==(const SolveVerdictAnswer &) const = default;
 };
 
+// The analyser's figures on a level, for the editor's designer panel.
+struct SolveMeasureRequest {
+    std::uint64_t max_states = 0;
+    double max_seconds = 0.0;
+    std::vector<std::uint8_t> raw;
+};
+
+// SOLVE_ENDED_WINNABLE or _UNWINNABLE when the whole graph was measured (the
+// figures below are then known), else how the measuring ended.
+struct SolveMeasureAnswer {
+    std::uint8_t ended = SOLVE_ENDED_CALLED_OFF;
+    std::uint32_t opt = 0;
+    std::uint64_t states = 0;
+    std::uint64_t dead = 0;
+    std::uint32_t traps = 0;
+    std::int32_t first_trap = -1;
+    double random_win = 0.0;
+    std::uint32_t walks = 0;
+    std::uint32_t walk_run = 0;
+    double repeat_share = 0.0;
+    std::uint32_t decisions = 0;
+    std::uint32_t open_cells = 0;
+    std::uint32_t unused_cells = 0;
+    bool inert_measured = false;
+    std::vector<std::uint8_t> settling; // solids that move before the first move
+    std::vector<std::uint8_t> inert;    // kind, row, col for each object that changes nothing
+    std::vector<std::uint16_t> route;   // the player's cell in each state of the optimal route
+    std::vector<std::uint8_t> route_traps;
+    bool operator==(const SolveMeasureAnswer &) const = default;
+};
+
 // Each record to its bytes (may throw std::bad_alloc, as any copy does), and
 // back: false for bytes that are not exactly one such record.
 std::vector<std::uint8_t> solve_job_encode(const SolveHintRequest &m);
 std::vector<std::uint8_t> solve_job_encode(const SolveHintAnswer &m);
 std::vector<std::uint8_t> solve_job_encode(const SolveVerdictRequest &m);
 std::vector<std::uint8_t> solve_job_encode(const SolveVerdictAnswer &m);
+std::vector<std::uint8_t> solve_job_encode(const SolveMeasureRequest &m);
+std::vector<std::uint8_t> solve_job_encode(const SolveMeasureAnswer &m);
 bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveHintRequest *m);
 bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveHintAnswer *m);
 bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveVerdictRequest *m);
 bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveVerdictAnswer *m);
+bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveMeasureRequest *m);
+bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveMeasureAnswer *m);
 
 // Written by one side, read back in the same order by the other; a read past
 // the end leaves ok false and answers zeros.

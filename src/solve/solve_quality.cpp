@@ -144,6 +144,7 @@ void solve_quality_measure(const std::uint8_t *raw, std::size_t length, const So
     const int solids = static_cast<int>((stride - 1) / 2);
     for (std::size_t k = 0; k < moves.size(); k++) {
         const std::uint8_t *before = g.store.at(route[k]);
+        out->route.push_back(static_cast<std::uint16_t>(solve_state_cell(before, player)));
         solve_state_restore(before);
         solve_play_move(moves[k]);
         solve_state_encode(after.data());

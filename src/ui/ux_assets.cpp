@@ -18,6 +18,7 @@ Texture2D UX_levelpack_tab_selector_texture = {};
 Texture2D UX_sound_texture = {};
 Texture2D UX_marks_texture = {};
 Texture2D UX_message_plate_texture = {};
+Texture2D UX_turn_device_texture = {};
 
 Rectangle *UX_popup = nullptr;
 Rectangle *UX_popup_2 = nullptr;
@@ -57,6 +58,7 @@ static const UX_Picture _ux_pictures[] = {
     {&UX_sound_texture, "assets/sound.png", 64, 16},
     {&UX_marks_texture, "assets/marks.png", 144, 16},
     {&UX_message_plate_texture, "assets/message_plate.png", 160, 18},
+    {&UX_turn_device_texture, "assets/turn_device.png", 512, 272},
 };
 
 // The small seal's art is 7 x 7, in the top-left corner of its cell.

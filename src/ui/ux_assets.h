@@ -69,6 +69,8 @@ extern Texture2D UX_levelpack_tab_selector_texture;
 extern Texture2D UX_sound_texture;
 extern Texture2D UX_marks_texture;
 extern Texture2D UX_message_plate_texture;
+// The notice over a touch screen held upright, a whole frame at a third.
+extern Texture2D UX_turn_device_texture;
 
 // Whole-texture source rectangles (heap records, null while not loaded).
 extern Rectangle *UX_popup;

@@ -58,6 +58,13 @@ void UX_check_buttons(ButtonGroup *root, UX_activate_callback callback) {
 
 void UX_check_mouse_position(void) {
     Vector2 mouse = GetMousePosition();
+    // A press is where the player points, moved or not: a tap on a touch
+    // screen, or a click after the keys moved the focus elsewhere.
+    if (input_is_mouse_pressed(_UX_MOUSE_LEFT)) {
+        UX_cursor_pos = mouse;
+        _UX_mouse_pos_prev = mouse;
+        return;
+    }
     // (0, 0) is what the mouse reads before it was ever seen: not a movement.
     if (_UX_mouse_pos_prev.x == 0 && _UX_mouse_pos_prev.y == 0) _UX_mouse_pos_prev = mouse;
     if (mouse.x == _UX_mouse_pos_prev.x && mouse.y == _UX_mouse_pos_prev.y) return;

@@ -39,6 +39,7 @@ void write_interface_assets() {
         {"assets/sound.png", 64, 16},
         {"assets/marks.png", 144, 16},
         {"assets/message_plate.png", 160, 18},
+        {"assets/turn_device.png", 512, 272},
     };
     for (const Picture &p : pictures)
         write_picture(p.path, p.width, p.height);

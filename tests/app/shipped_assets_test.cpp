@@ -53,6 +53,7 @@ const Shipped kPictures[] = {
     {"assets/sound.png", &UX_sound_texture, 64, 16},
     {"assets/marks.png", &UX_marks_texture, 144, 16},
     {"assets/message_plate.png", &UX_message_plate_texture, 160, 18},
+    {"assets/turn_device.png", &UX_turn_device_texture, 512, 272},
     {"assets/intro_logo.png", nullptr, 183, 129},
 };
 

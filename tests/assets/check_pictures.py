@@ -20,6 +20,9 @@ PICTURES = (
     # Level screen and editor
     ("sprites.png", 160, 368, 16, 10, False),
     ("back_lvl.png", 512, 272, None, 1, True),
+    ("hud_pad.png", 137, 18, None, 1, True),
+    ("touch_controls.png", 200, 38, 40, 5, False),
+    ("turn_device.png", 512, 272, None, 1, True),
     ("digits.png", 132, 18, 12, 11, False),
     ("grav.png", 288, 17, 72, 4, False),
     ("led.png", 32, 8, 16, 2, False),
@@ -45,6 +48,7 @@ PICTURES = (
     ("back_selector.png", 512, 272, None, 1, True),
     ("back_info.png", 512, 272, None, 1, True),
     ("help_texts.png", 939, 253, 313, 3, True),
+    ("help_pad.png", 309, 13, None, 1, True),
     ("about_text.png", 313, 253, None, 1, True),
     # Editor and game over
     ("back_editor.png", 512, 272, None, 1, True),

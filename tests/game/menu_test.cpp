@@ -316,6 +316,49 @@ TEST_F(Menu, HelpPagesAreDrawnFromTheirThirdOfTheStrip) {
     UnloadImage(strip);
 }
 
+// The footer of the help pages, picture pixels of the page, and where the
+// pad's footer is drawn over it.
+constexpr int FOOTER_X = 2, FOOTER_Y = 238, FOOTER_W = 309, FOOTER_H = 13;
+
+// How many sampled pixels of the frame's help footer differ from the
+// picture (its pixel (x0 + x, y0 + y) for the footer's (x, y)).
+int footer_mismatches(const Image &picture, int x0, int y0) {
+    const Color *src = static_cast<const Color *>(picture.data);
+    Image img = RLT_GetFrameImage();
+    const Color *px = static_cast<const Color *>(img.data);
+    int mismatches = 0;
+    for (int y = 0; y < FOOTER_H; y += 2)
+        for (int x = 0; x < FOOTER_W; x += 3) {
+            Color want = src[(y0 + y) * picture.width + x0 + x];
+            Color got =
+                px[(57 + 3 * (FOOTER_Y + y) + 1) * img.width + 489 + 3 * (FOOTER_X + x) + 1];
+            mismatches += want.r != got.r || want.g != got.g || want.b != got.b;
+        }
+    UnloadImage(img);
+    return mismatches;
+}
+
+// Opened on a pad, the help pages say how to turn them and go back on the
+// pad; a key press brings the keys' footer back, and a pad's button the pad's.
+TEST_F(Menu, TheHelpFooterFollowsTheDeviceInHand) {
+    Image keys = LoadImage("assets/help_texts.png");
+    Image pad_footer = LoadImage("assets/help_pad.png");
+    ASSERT_EQ(pad_footer.width, FOOTER_W);
+    pad(GAMEPAD_BUTTON_LEFT_FACE_DOWN);
+    pad(GAMEPAD_BUTTON_RIGHT_FACE_DOWN);
+    ASSERT_EQ(menu_current_mode, MENU_MODE_HELP);
+    EXPECT_EQ(footer_mismatches(pad_footer, 0, 0), 0);
+    EXPECT_GT(footer_mismatches(keys, FOOTER_X, FOOTER_Y), 50);
+    tap(KEY_RIGHT);
+    ASSERT_EQ(menu_help_text_index, 1);
+    EXPECT_EQ(footer_mismatches(keys, 313 + FOOTER_X, FOOTER_Y), 0);
+    pad(GAMEPAD_BUTTON_LEFT_FACE_RIGHT);
+    ASSERT_EQ(menu_help_text_index, 2);
+    EXPECT_EQ(footer_mismatches(pad_footer, 0, 0), 0);
+    UnloadImage(keys);
+    UnloadImage(pad_footer);
+}
+
 // Each mode writes its own title; the level list adds the counter of levels
 // won in a row out of all.
 TEST_F(Menu, EachModeDrawsItsTitleAndTheLevelListItsCounter) {

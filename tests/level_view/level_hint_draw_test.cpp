@@ -15,6 +15,7 @@
 #include "level_screen_fixture.h"
 #include "level_view/level_hint_draw.h"
 #include "level_view/level_hud.h"
+#include "platform/input.h"
 #include "play/level_hint.h"
 #include "play/level_play.h"
 #include "play/solid.h"
@@ -141,15 +142,21 @@ struct MessageCase {
     std::uint8_t shown;
     const char *text;
     int player_row;
+    std::uint8_t device = INPUT_DEVICE_KEYBOARD;
 };
 
 // The readout stands near the grid's top, or near its bottom when the
 // player is in the top rows; the text is centred on it.
 TEST_F(HintDraw, TheMessagesStandOnTheirReadoutAwayFromThePlayer) {
-    const MessageCase cases[] = {{HINT_DEAD, "NO WAY OUT: UNDO (S) OR RESET (R)", 13},
-                                 {HINT_DEEP, "TOO DEEP TO SEE FROM HERE", 13},
-                                 {HINT_UNAVAILABLE, "HINT UNAVAILABLE", 13},
-                                 {HINT_DEAD, "NO WAY OUT: UNDO (S) OR RESET (R)", 1}};
+    // On a pad the way out names the pad's buttons.
+    const MessageCase cases[] = {
+        {HINT_DEAD, "NO WAY OUT: UNDO (S) OR RESET (R)", 13},
+        {HINT_DEEP, "TOO DEEP TO SEE FROM HERE", 13},
+        {HINT_UNAVAILABLE, "HINT UNAVAILABLE", 13},
+        {HINT_DEAD, "NO WAY OUT: UNDO (S) OR RESET (R)", 1},
+        {HINT_DEAD, "NO WAY OUT: UNDO (B) OR RESET (X)", 13, INPUT_DEVICE_GAMEPAD},
+        {HINT_DEEP, "TOO DEEP TO SEE FROM HERE", 13, INPUT_DEVICE_GAMEPAD},
+    };
     // The player on the floor, and on a ledge under the ceiling.
     load_pack({room({}, "player 13 5\nexit none\n"),
                room({{2, "####################"}}, "player 1 5\nexit none\n")});
@@ -163,7 +170,9 @@ TEST_F(HintDraw, TheMessagesStandOnTheirReadoutAwayFromThePlayer) {
         ASSERT_EQ(L_position_row(l->solids[0].position), c.player_row);
         const int expected_ink = ink_alone(c.text, L_HINT_MESSAGE_TEXT_SIZE);
         L_hint_shown = c.shown;
+        input_device = c.device;
         L_draw();
+        input_device = INPUT_DEVICE_KEYBOARD;
         Shot shot;
         const Rectangle plate = L_hint_message_rect(c.player_row);
         EXPECT_EQ(plate.y, c.player_row < 3 ? L_HINT_MESSAGE_BOTTOM_Y : L_HINT_MESSAGE_TOP_Y);

@@ -10,6 +10,7 @@
 #include "level_screen_fixture.h"
 #include "level_view/level_assets.h"
 #include "level_view/level_hud.h"
+#include "platform/input.h"
 #include "play/level_play.h"
 #include "play/solid.h"
 #include "rl_test.h"
@@ -238,6 +239,94 @@ TEST_F(Overlay, TheSceneIsNotDrawnUnderTheSplash) {
     Shot play;
     EXPECT_FALSE(play.shows("assets/end_level_splash.png", Rectangle{80, 208, 16, 16},
                             {5 * 48 + 48, 13 * 48 + 48}));
+}
+
+// What a player does with one device, and the prompts that must follow.
+struct DeviceStep {
+    const char *what;
+    void (*act)();
+    bool pad_row;
+};
+
+void press_pad_shoulder() { RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_TRIGGER_1, true); }
+void release_pad_shoulder() { RLT_PushGamepadButton(GAMEPAD_BUTTON_RIGHT_TRIGGER_1, false); }
+void tap_pad_shoulder() {
+    press_pad_shoulder();
+    release_pad_shoulder();
+}
+void tap_f() {
+    RLT_PushKey(KEY_F, true);
+    RLT_PushKey(KEY_F, false);
+}
+void stick_off_centre() { RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_X, 0.3f); }
+void stick_pushed_up() { RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_Y, -0.9f); }
+void stick_back() {
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_X, 0.0f);
+    RLT_PushGamepadAxis(GAMEPAD_AXIS_LEFT_Y, 0.0f);
+}
+void mouse_moves() {
+    RLT_PushMouseMove(300, 300);
+    RLT_PushMouseButton(MOUSE_BUTTON_LEFT, true);
+    RLT_PushMouseButton(MOUSE_BUTTON_LEFT, false);
+}
+// SDL's own virtual controller: its Y button (3) takes the whole road.
+void system_pad_y() { RLT_SetSystemGamepadButton(3, true); }
+void system_pad_y_up() { RLT_SetSystemGamepadButton(3, false); }
+
+// The row of hints under the HUD shows the keys until a pad's button or
+// stick is used, then the pad's buttons until the next key press. Buttons
+// read by no screen (the right shoulder, F) and the stick pushed up change
+// nothing in the level; only the prompts are looked at.
+TEST_F(Hud, ThePromptsFollowTheDeviceInHand) {
+    RLT_SetGamepadConnected(true);
+    const DeviceStep steps[] = {
+        {"a pad's button", press_pad_shoulder, true},
+        {"its release", release_pad_shoulder, true},
+        {"a key", tap_f, false},
+        {"the stick resting a little off centre", stick_off_centre, false},
+        {"the stick pushed", stick_pushed_up, true},
+        {"a key while the stick is held", tap_f, false},
+        {"the stick let go", stick_back, false},
+        {"the pad's button again", tap_pad_shoulder, true},
+        {"the mouse", mouse_moves, true},
+        {"a key again", tap_f, false},
+    };
+    frames(2);
+    Shot first;
+    EXPECT_TRUE(first.shows_background(L_HUD_PAD_ROW)) << "the keys' row at the start";
+    for (const DeviceStep &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        frames(2);
+        Shot shot;
+        const Rectangle whole{0, 0, L_HUD_PAD_ROW.width / 3, L_HUD_PAD_ROW.height / 3};
+        if (step.pad_row) {
+            EXPECT_TRUE(
+                shot.shows("assets/hud_pad.png", whole, {L_HUD_PAD_ROW.x, L_HUD_PAD_ROW.y}));
+        } else {
+            EXPECT_TRUE(shot.shows_background(L_HUD_PAD_ROW));
+        }
+    }
+    RLT_SetGamepadConnected(false);
+    frames(1);
+
+    // A real controller through SDL, on the desktop's road from the device.
+    RLT_PlugSystemGamepad(true);
+    frames(2);
+    system_pad_y();
+    frames(2);
+    system_pad_y_up();
+    frames(1);
+    Shot pad;
+    EXPECT_EQ(input_device, INPUT_DEVICE_GAMEPAD);
+    EXPECT_TRUE(pad.shows("assets/hud_pad.png", Rectangle{0, 0, 137, 18},
+                          {L_HUD_PAD_ROW.x, L_HUD_PAD_ROW.y}));
+    RLT_PushSystemKey(4, true); // A, the action: nothing to act on here
+    RLT_PushSystemKey(4, false);
+    frames(2);
+    EXPECT_EQ(input_device, INPUT_DEVICE_KEYBOARD);
+    RLT_PlugSystemGamepad(false);
+    frames(1);
 }
 
 } // namespace

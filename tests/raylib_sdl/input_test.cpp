@@ -60,6 +60,71 @@ TEST_F(Input, TapWithinOneFrameIsDownForOneFrameThenReleased) {
 }
 
 // Tapped twice inside one poll: one press, held through the frame, no repeat.
+// Fingers: each is counted while down, a tap shorter than a frame is still
+// seen for one frame, and the first finger is also the mouse with its left
+// button, so that a tap is a click; a second finger moves no mouse.
+TEST_F(Input, FingersAreCountedAndTheFirstIsTheMouse) {
+    RLT_PushTouch(7, true, 100, 200);
+    empty_frame();
+    ASSERT_EQ(GetTouchPointCount(), 1);
+    EXPECT_EQ(GetTouchPointId(0), 7);
+    EXPECT_EQ(GetTouchPosition(0).x, 100);
+    EXPECT_EQ(GetTouchY(), 200);
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_EQ(GetMousePosition().x, 100);
+    RLT_PushTouch(9, true, 900, 400);
+    RLT_PushTouchMove(7, 120, 210);
+    empty_frame();
+    ASSERT_EQ(GetTouchPointCount(), 2);
+    EXPECT_EQ(GetTouchPosition(1).x, 900);
+    EXPECT_EQ(GetMousePosition().x, 120) << "the first finger moves the mouse";
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT)) << "a second finger is no click";
+    RLT_PushTouch(7, false, 120, 210);
+    empty_frame();
+    ASSERT_EQ(GetTouchPointCount(), 1);
+    EXPECT_EQ(GetTouchPointId(0), 9);
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    RLT_PushTouchMove(9, 950, 400);
+    empty_frame();
+    EXPECT_EQ(GetMousePosition().x, 120) << "the mouse finger is gone; the other is no mouse";
+    RLT_PushTouch(9, false, 950, 400);
+    empty_frame();
+    EXPECT_EQ(GetTouchPointCount(), 0);
+    EXPECT_EQ(GetTouchPosition(0).x, -1);
+
+    // A tap within one frame: one frame down, gone the next.
+    RLT_PushTouch(3, true, 50, 60);
+    RLT_PushTouch(3, false, 50, 60);
+    empty_frame();
+    EXPECT_EQ(GetTouchPointCount(), 1);
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    empty_frame();
+    EXPECT_EQ(GetTouchPointCount(), 0);
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+}
+
+// A finger through SDL's own queue lands at its place in the logical frame,
+// and the mouse SDL makes of it is not taken a second time.
+TEST_F(Input, SystemFingersLandInTheLogicalFrame) {
+    RLT_SetWindowSize(LOGICAL_W / 2, LOGICAL_H / 2);
+    empty_frame();
+    RLT_PushSystemTouch(1, true, 100, 50);
+    empty_frame();
+    ASSERT_EQ(GetTouchPointCount(), 1);
+    EXPECT_NEAR(GetTouchPosition(0).x, 200, 1);
+    EXPECT_NEAR(GetTouchPosition(0).y, 100, 1);
+    EXPECT_TRUE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+    EXPECT_NEAR(GetMousePosition().x, 200, 1);
+    RLT_PushSystemTouch(1, false, 100, 50);
+    empty_frame();
+    EXPECT_EQ(GetTouchPointCount(), 0);
+    EXPECT_TRUE(IsMouseButtonReleased(MOUSE_BUTTON_LEFT));
+    empty_frame();
+    EXPECT_FALSE(IsMouseButtonDown(MOUSE_BUTTON_LEFT))
+        << "no second release or press from SDL's mouse";
+    EXPECT_FALSE(IsMouseButtonPressed(MOUSE_BUTTON_LEFT));
+}
+
 TEST_F(Input, DoubleTapWithinOneFrameIsOnePress) {
     for (int i = 0; i < 2; i++) {
         RLT_PushKey(KEY_SPACE, true);

@@ -91,10 +91,10 @@ TEST(Quality, ObjectsThatChangeNothingAreInert) {
                 true);
     ASSERT_TRUE(a.inert_measured);
     ASSERT_EQ(a.inert.size(), 2u);
-    EXPECT_STREQ(a.inert[0].kind, "barrel");
+    EXPECT_EQ(a.inert[0].kind, SOLVE_OBJECT_BARREL);
     EXPECT_EQ(a.inert[0].row, 13);
     EXPECT_EQ(a.inert[0].col, 16);
-    EXPECT_STREQ(a.inert[1].kind, "one-way");
+    EXPECT_EQ(a.inert[1].kind, SOLVE_OBJECT_ONE_WAY);
     EXPECT_EQ(a.inert[1].row, 2);
     EXPECT_EQ(a.inert[1].col, 5);
     // A level with nothing to take out has nothing inert.
@@ -111,7 +111,7 @@ TEST(Quality, ABoxGoesWithTheGoalItIsWonOn) {
         room({{5, "#.......^..........#"}}, "player 13 2\nbox 13 4\ngoal 13 6\nexit 13 3\n"), true);
     ASSERT_TRUE(a.winnable);
     ASSERT_EQ(a.inert.size(), 1u);
-    EXPECT_STREQ(a.inert[0].kind, "one-way");
+    EXPECT_EQ(a.inert[0].kind, SOLVE_OBJECT_ONE_WAY);
     EXPECT_EQ(a.inert[0].row, 5);
     EXPECT_EQ(a.inert[0].col, 8);
 }

@@ -112,6 +112,54 @@ template <typename T> bool refuses_every_cut_and_extension(const std::vector<std
     return !solve_job_decode(longer, &m) && solve_job_decode(bytes, &m);
 }
 
+// The designer panel's figures: every field written, read back in place.
+SolveMeasureAnswer measured_answer() {
+    SolveMeasureAnswer m;
+    m.ended = SOLVE_ENDED_WINNABLE;
+    m.opt = 17;
+    m.states = 758;
+    m.dead = 576;
+    m.traps = 3;
+    m.first_trap = 6;
+    m.random_win = 0.0303;
+    m.walks = 11;
+    m.walk_run = 6;
+    m.repeat_share = 0.25;
+    m.decisions = 7;
+    m.open_cells = 31;
+    m.unused_cells = 6;
+    m.inert_measured = true;
+    m.settling = {2};
+    m.inert = {SOLVE_OBJECT_BARREL, 4, 9, SOLVE_OBJECT_ONE_WAY, 5, 7};
+    m.route = {211, 210, 89};
+    m.route_traps = {0, 1, 0};
+    return m;
+}
+
+TEST(SolveJobMessages, TheDesignerPanelsFiguresReadBackAsWritten) {
+    const SolveMeasureRequest request{1000000, 20.0, {7, 'L', 'e', 'v', 'e', 'l', 0, 1}};
+    const SolveMeasureRequest back = round_trip(request);
+    EXPECT_EQ(back.max_states, request.max_states);
+    EXPECT_EQ(back.max_seconds, request.max_seconds);
+    EXPECT_EQ(back.raw, request.raw);
+    EXPECT_EQ(round_trip(measured_answer()), measured_answer());
+    SolveMeasureAnswer deep;
+    deep.ended = SOLVE_ENDED_TOO_DEEP;
+    deep.states = 1000000;
+    EXPECT_EQ(round_trip(deep), deep);
+    EXPECT_TRUE(
+        refuses_every_cut_and_extension<SolveMeasureAnswer>(solve_job_encode(measured_answer())));
+    EXPECT_TRUE(refuses_every_cut_and_extension<SolveMeasureRequest>(solve_job_encode(request)));
+    // The route and its trap marks go together, and objects come in threes.
+    SolveMeasureAnswer odd = measured_answer();
+    SolveMeasureAnswer read;
+    odd.route_traps.pop_back();
+    EXPECT_FALSE(solve_job_decode(solve_job_encode(odd), &read));
+    odd = measured_answer();
+    odd.inert.pop_back();
+    EXPECT_FALSE(solve_job_decode(solve_job_encode(odd), &read));
+}
+
 TEST(SolveJobMessages, AMessageNotWholeIsRefused) {
     const std::vector<std::uint8_t> raw = {3, 'A', 'b', 0};
     EXPECT_TRUE(refuses_every_cut_and_extension<SolveHintRequest>(

@@ -46,6 +46,7 @@ const Picture kPictures[] = {
     {"assets/sound.png", 64, 16, &UX_sound_texture, UX_sound_frames, nullptr},
     {"assets/marks.png", 144, 16, &UX_marks_texture, UX_marks_frames, nullptr},
     {"assets/message_plate.png", 160, 18, &UX_message_plate_texture, {}, &UX_message_plate},
+    {"assets/turn_device.png", 512, 272, &UX_turn_device_texture, {}, nullptr},
 };
 
 void write_picture(const char *path, int width, int height) {

@@ -244,6 +244,31 @@ struct MouseCase {
     bool takes_point;
 };
 
+// A press takes the point where it is, moved or not: a tap on a touch screen
+// comes with no movement before it, and a click after the keys moved the
+// focus must act where the pointer is.
+TEST_F(Toolkit, APressTakesThePointEvenWithoutMovement) {
+    const MouseCase cases[] = {
+        {"first reading", {0, 0}, {300, 200}, true},
+        {"resting", {300, 200}, {300, 200}, true},
+        {"moved", {1, 1}, {500, 100}, true},
+    };
+    for (const MouseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        uxfx::mouse_to(c.mouse);
+        RLT_PushMouseButton(MOUSE_BUTTON_LEFT, true);
+        uxfx::poll();
+        _UX_mouse_pos_prev = c.prev;
+        UX_cursor_pos = {42, 43};
+        UX_check_mouse_position();
+        EXPECT_EQ(UX_cursor_pos.x, c.mouse.x);
+        EXPECT_EQ(UX_cursor_pos.y, c.mouse.y);
+        RLT_PushMouseButton(MOUSE_BUTTON_LEFT, false);
+        uxfx::poll();
+        uxfx::poll();
+    }
+}
+
 TEST_F(Toolkit, MouseTakesThePointOnlyWhenItMoves) {
     const MouseCase cases[] = {
         {"moved", {1, 1}, {300, 200}, true},

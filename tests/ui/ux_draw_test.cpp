@@ -61,6 +61,7 @@ const Strip kStrips[] = {
     {"assets/popup2.png", 335, 135, 1},
     {"assets/marks.png", 16, 16, 9},
     {"assets/message_plate.png", 160, 18, 1},
+    {"assets/turn_device.png", 512, 272, 1},
 };
 
 void write_strips() {

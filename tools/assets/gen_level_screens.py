@@ -217,21 +217,64 @@ def keycap(a, cx, y, s):
     text(a, x0 + 3, y + 2, s, "metal_100")
 
 
-def hud_buttons(a):
+# The face buttons' colours, as on the help page's gamepad column.
+PAD_COLOURS = {"A": "green_term", "B": "red_500", "X": "cyan_500", "Y": "amber_500"}
+
+
+def padcap(a, cx, y, s):
+    """A gamepad's round face button (one letter, in its colour) or its long
+    middle button (a word, on dark metal), the height of a keycap."""
+    if s in PAD_COLOURS:
+        r = 5.5
+        for yy in range(12):
+            for xx in range(12):
+                d = ((xx - r) ** 2 + (yy - r) ** 2) ** 0.5
+                if d <= r + 0.6:
+                    name = "black" if d > r - 0.6 else PAD_COLOURS[s]
+                    fill(a, cx - 6 + xx, y + yy - 1, cx - 5 + xx, y + yy, name)
+        fill(a, cx - 3, y + 1, cx - 2, y + 2, "white")
+        text(a, cx, y + 2, s, "black", align="centre")
+        return
+    w = text_width(s) + 8
+    x0 = cx - w // 2
+    fill(a, x0, y - 1, x0 + w, y + 12, "black")
+    fill(a, x0 + 1, y, x0 + w - 1, y + 11, "metal_700")
+    fill(a, x0 + 2, y - 1 + 1, x0 + w - 2, y + 1, "metal_500")
+    text(a, x0 + 4, y + 2, s, "metal_100")
+
+
+# Key hints over the two buttons, each {cap, caption}: R resets, S undoes a
+# move, E asks for a hint, Escape leaves; on a pad X, B, Y and Start.
+HUD_PROMPTS_KEYS = (("R", None), ("S", "UNDO"), ("E", "HINT"), ("ESC", None))
+HUD_PROMPTS_PAD = (("X", None), ("B", "UNDO"), ("Y", "HINT"), ("START", None))
+HUD_PROMPTS_X = (10, 26, 67, 114)  # each cap's middle, right of the buttons' panel
+HUD_PROMPTS_Y = 229
+# Where the game draws the pad's row over the keys' one: window pixels
+# (x, y, width, height), whole picture pixels.
+HUD_PAD_ROW = (1104, 225 * 3, 137 * 3, 18 * 3)
+
+
+# Start is wider than Esc: its cap sits a little further right, clear of HINT.
+HUD_START_SHIFT = 5
+
+
+def hud_prompts(a, x0, prompts, pad):
+    for (cap, caption), dx in zip(prompts, HUD_PROMPTS_X):
+        if cap == "START":
+            dx += HUD_START_SHIFT
+        (padcap if pad else keycap)(a, x0 + dx, HUD_PROMPTS_Y, cap)
+        if caption:
+            label(a, x0 + dx + 9, HUD_PROMPTS_Y + 2, caption, "left", "green_dim")
+
+
+def hud_buttons(a, pad=False):
     x, y, w, h = BUTTONS
     x0, y0 = px(x), px(y)
     fill(a, x0 - 3, y0 - 3, BACK_W, BACK_H, "black")
     fill(a, x0 - 2, y0 - 2, BACK_W, y0 - 1, "metal_500")
     fill(a, x0 - 2, y0 - 2, x0 - 1, BACK_H, "metal_500")
     fill(a, x0, y0, BACK_W, BACK_H, "metal_900")
-    # key hints over the two buttons: R resets (S beside it undoes a move,
-    # E asks for a hint), Escape leaves
-    keycap(a, x0 + 10, 229, "R")
-    keycap(a, x0 + 26, 229, "S")
-    label(a, x0 + 35, 231, "UNDO", "left", "green_dim")
-    keycap(a, x0 + 67, 229, "E")
-    label(a, x0 + 76, 231, "HINT", "left", "green_dim")
-    keycap(a, x0 + 114, 229, "ESC")
+    hud_prompts(a, x0, HUD_PROMPTS_PAD if pad else HUD_PROMPTS_KEYS, pad)
 
 
 def hud_led(a):
@@ -241,7 +284,7 @@ def hud_led(a):
     label(a, x0 - 5, y0, "GRAVITY", name="green_dim")
 
 
-def build_back_lvl():
+def build_back_lvl(pad=False):
     a = canvas(BACK_W, BACK_H)
     vault_wall(a)
     grid_frame(a)
@@ -252,9 +295,16 @@ def build_back_lvl():
     hud_gravity(a)
     hud_keycard(a)
     hud_boxes(a)
-    hud_buttons(a)
+    hud_buttons(a, pad)
     hud_led(a)
     return a
+
+
+def build_hud_pad():
+    """The row of hints with a gamepad's buttons, cut from the background
+    drawn for a pad, to lie over the keys' row."""
+    x, y, w, h = (v // 3 for v in HUD_PAD_ROW)
+    return build_back_lvl(pad=True)[y:y + h, x:x + w].copy()
 
 
 # ------------------------------------------------------------------ splash
@@ -435,6 +485,7 @@ def build(out_dir):
     out_dir = pathlib.Path(out_dir)
     pictures = {
         "back_lvl.png": build_back_lvl(),
+        "hud_pad.png": build_hud_pad(),
         "end_level_splash.png": build_splash(),
         "intro_logo.png": build_logo(),
     }

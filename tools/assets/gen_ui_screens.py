@@ -574,11 +574,40 @@ def _page(title, number):
     if number:
         tag = f"PAGE {number}/3"
         draw_text(img, PAGE_W - 8 - text_width(tag), 6, tag, "font2", "green_dim")
-        fill_rect(img, 2, PAGE_H - 15, PAGE_W - 4, 13, "plum_800")
+        fill_rect(img, *FOOTER, "plum_800")
         hline(img, 2, PAGE_H - 16, PAGE_W - 4, "plum_600")
         hint = "< > OR CLICK: TURN THE PAGE      ESC: BACK"
         draw_text(img, 8, PAGE_H - 12, hint, "font2", "green_dim")
     return img
+
+
+# The footer of a numbered page (x, y, w, h), which a pad's hints cover.
+FOOTER = (2, PAGE_H - 15, PAGE_W - 4, 13)
+
+
+def help_pad():
+    """The help pages' footer for a player on a gamepad: the d-pad turns the
+    page, B goes back."""
+    x0, y0, w, h = FOOTER
+    img = new_image(w, h)
+    fill_rect(img, 0, 0, w, h, "plum_800")
+    x = 6 - x0
+    _dpad_small(img, x, 1)
+    x += 14
+    draw_text(img, x, 3, "OR CLICK: TURN THE PAGE", "font2", "green_dim")
+    x = 8 - x0 + text_width("< > OR CLICK: TURN THE PAGE      ")
+    padbutton(img, x, 0, "B", "red_500")
+    draw_text(img, x + 15, 3, "BACK", "font2", "green_dim")
+    return img
+
+
+def _dpad_small(img, x, y):
+    """The d-pad in 11 x 11, to sit in a line of text."""
+    fill_rect(img, x + 3, y, 5, 11, "black")
+    fill_rect(img, x, y + 3, 11, 5, "black")
+    fill_rect(img, x + 4, y + 1, 3, 9, "metal_300")
+    fill_rect(img, x + 1, y + 4, 9, 3, "metal_300")
+    put(img, x + 5, y + 5, "metal_500")
 
 
 def rich(img, x, y, text, width, base="green_term", mark="amber_300"):
@@ -857,6 +886,7 @@ def build(out_dir):
         "back_selector.png": back_selector(),
         "back_info.png": back_info(atlas),
         "help_texts.png": help_texts(atlas),
+        "help_pad.png": help_pad(),
         "about_text.png": about_text(atlas),
         "back_editor.png": back_editor(atlas),
         "back_editor_2.png": back_editor_2(atlas),

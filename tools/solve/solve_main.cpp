@@ -106,8 +106,9 @@ static std::string _solve_inert_json(const SolveAnalysis &a) {
     std::string out = "[";
     for (const SolveObject &o : a.inert) {
         if (out.size() > 1) out += ", ";
-        out += "{\"kind\": \"" + std::string(o.kind) + "\", \"row\": " + std::to_string(o.row) +
-               ", \"col\": " + std::to_string(o.col) + "}";
+        out += "{\"kind\": \"" + std::string(solve_object_name(o.kind)) +
+               "\", \"row\": " + std::to_string(o.row) + ", \"col\": " + std::to_string(o.col) +
+               "}";
     }
     return out + "]";
 }
@@ -190,7 +191,7 @@ static void _solve_print_analysis(int index, const char *name, const SolveAnalys
     if (a.inert_measured) {
         std::printf("  inert:");
         for (const SolveObject &o : a.inert)
-            std::printf(" %s %d %d;", o.kind, o.row, o.col);
+            std::printf(" %s %d %d;", solve_object_name(o.kind), o.row, o.col);
         std::printf(a.inert.empty() ? " none\n" : "\n");
     }
     if (like.similar >= 0)
