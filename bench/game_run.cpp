@@ -70,7 +70,7 @@ int bare(bool headless) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
     SDL_Window *w = SDL_CreateWindow("Plumvault", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     1536, 816, SDL_WINDOW_RESIZABLE);
+                                     GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE);
     SDL_Renderer *r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
     if (r == nullptr) return 1;
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -30,8 +30,10 @@ struct WindowCase {
     int w, h;
 };
 // 1:1, and three quarters of the size as on a smaller desktop.
-constexpr WindowCase WINDOWS[] = {{"1:1", 1536, 816}, {"scaled", 1152, 612}};
-constexpr int LOGICAL_W = 1536, LOGICAL_H = 816;
+constexpr WindowCase WINDOWS[] = {
+    {"1:1", GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT},
+    {"scaled", GAME_WINDOW_WIDTH * 3 / 4, GAME_WINDOW_HEIGHT * 3 / 4}};
+constexpr int LOGICAL_W = GAME_WINDOW_WIDTH, LOGICAL_H = GAME_WINDOW_HEIGHT;
 constexpr int WARM_FRAMES = 8;
 
 struct Path {

@@ -32,7 +32,7 @@ constexpr size_t MAX_FRAMES = 1500; // 25 s of play, enough to cross the grid ma
 constexpr float FRAME_TIME = 1.0f / 60.0f;
 // Keys a frame byte can hold down, bit by bit.
 constexpr int FRAME_KEYS[] = {INPUT_GAME_RIGHT, INPUT_GAME_LEFT, INPUT_GAME_ACTION,
-                              INPUT_GAME_RESET, INPUT_GAME_SPARE_1};
+                              INPUT_GAME_RESET, INPUT_GAME_UNDO};
 constexpr int KEY_COUNT = sizeof(FRAME_KEYS) / sizeof(FRAME_KEYS[0]);
 
 struct Counts {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seeds of the pack_accept and savegame_match fuzz targets from the
-shipped levels: small packs of a few shipped levels each (chosen so that every
-kind of thing in the levels appears somewhere), and savegames for them.
+"""Writes the seeds of the pack_accept, savegame_match and solve_messages fuzz
+targets from the shipped levels: small packs of a few shipped levels each
+(chosen so that every kind of thing in the levels appears somewhere), savegames
+for them, and the searches' requests for a few of them.
 
 Run from anywhere: python3 fuzz/make_seeds.py. Standard library only.
 """
@@ -46,6 +47,23 @@ def savegame(name, checksum, pars):
     return out + b"".join(struct.pack("<I", p) for p in pars)
 
 
+def search_request(raw, state=None):
+    """A verdict request, or a hint request when a state is given, with the
+    kind's byte first as the solve_messages target takes it."""
+    limits = struct.pack("<Qd", 1000000, 20.0)
+    body = limits + struct.pack("<I", len(raw)) + raw
+    if state is None:
+        return bytes([1]) + body
+    return bytes([0]) + body + struct.pack("<I", len(state)) + state
+
+
+def write_message_seeds(levels):
+    for index in (0, 19, 28, 33):
+        write("solve_messages", f"verdict{index:02d}", search_request(levels[index]))
+    # A hint from a state that is not the level's: refused by the search.
+    write("solve_messages", "hint_no_state", search_request(levels[0], b""))
+
+
 def write(folder, file_name, data):
     folder = CORPUS / folder
     folder.mkdir(parents=True, exist_ok=True)
@@ -88,6 +106,7 @@ def main():
     # One byte short: not a savegame at all, ignored.
     write("savegame_match", "truncated", match_seed(both, savegame(name, seal(both), [7, 0])[:-1]))
     write("savegame_match", "no_savegame", match_seed(pick(4), b""))
+    write_message_seeds(levels)
 
 
 if __name__ == "__main__":

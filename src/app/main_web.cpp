@@ -6,7 +6,7 @@
 #include "app/game.h"
 #include "app/intro.h"
 #include "play/level_hint.h"
-#include "rl_test.h"
+#include "rl_hooks.h"
 
 enum _WebPhase : unsigned char { _WEB_INTRO, _WEB_GAME, _WEB_OVER };
 

@@ -12,7 +12,7 @@
 #include "data/levelpack.h"
 #include "editor/editor.h"
 #include "editor/editor_verdict.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 
 namespace {
 

@@ -35,7 +35,7 @@ constexpr float DIGITS_X = 732;
 constexpr float DIGITS_Y = 456;
 constexpr float DIGITS_STEP = 45;
 constexpr float DIGIT_SCALE = 3;
-constexpr Rectangle WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
+constexpr Rectangle GO_WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 constexpr const char *PROMPT = "Press any key";
 constexpr Vector2 PROMPT_POSITION = {1023, 436};
 constexpr float PROMPT_SIZE = 74;
@@ -119,8 +119,8 @@ static void _GO_draw_records(void) {
 
 void GO_draw(void) {
     BeginDrawing();
-    DrawTexturePro(GO_background_game_over_texture, GO_background_game_over, WINDOW, Vector2{0, 0},
-                   0, WHITE);
+    DrawTexturePro(GO_background_game_over_texture, GO_background_game_over, GO_WINDOW,
+                   Vector2{0, 0}, 0, WHITE);
     std::uint8_t digits[DIGITS_COUNT] = {};
     U_set_par_to_array(digits, GO_current_par_display, GO_DISPLAY_MAX);
     for (int i = 0; i < DIGITS_COUNT; i++) {

@@ -10,7 +10,7 @@
 #include "platform/input.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "play/level_touch.h"
 #include "play/solid.h"
 #include "ui/ux_assets.h"

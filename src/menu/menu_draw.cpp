@@ -40,7 +40,7 @@ constexpr UX_Picture MENU_PICTURES[] = {
 constexpr float HELP_PAGE_WIDTH = 313;
 constexpr float HELP_PAGE_HEIGHT = 253;
 
-constexpr Rectangle WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
+constexpr Rectangle M_WINDOW = {0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT};
 // The help and about pictures, three times their size.
 constexpr Rectangle PAGE_AREA = {489, 57, 939, 759};
 // The help pages' footer of keys, covered by the pad's one on a gamepad.
@@ -104,7 +104,7 @@ void M_draw(void) {
     BeginDrawing();
     switch (menu_current_mode) {
     case MENU_MODE_HELP:
-        _M_draw_picture(M_background_info_texture, M_background_info, WINDOW);
+        _M_draw_picture(M_background_info_texture, M_background_info, M_WINDOW);
         _M_draw_title("HELP");
         _M_draw_picture(M_help_texts_texture,
                         M_help_texts[menu_help_text_index % menu_help_text_count], PAGE_AREA);
@@ -115,23 +115,23 @@ void M_draw(void) {
         }
         break;
     case MENU_MODE_ABOUT:
-        _M_draw_picture(M_background_info_texture, M_background_info, WINDOW);
+        _M_draw_picture(M_background_info_texture, M_background_info, M_WINDOW);
         _M_draw_title("ABOUT");
         _M_draw_picture(M_about_text_texture, M_about_text, PAGE_AREA);
         _M_draw_version();
         break;
     case MENU_MODE_SELECT_LEVELPACK:
-        _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
+        _M_draw_picture(M_background_selector_texture, M_background_selector, M_WINDOW);
         _M_draw_title("SELECT LEVELPACK");
         M_preview_draw();
         break;
     case MENU_MODE_EDIT_LEVELPACK:
-        _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
+        _M_draw_picture(M_background_selector_texture, M_background_selector, M_WINDOW);
         _M_draw_title("EDIT LEVELPACK");
         M_preview_draw();
         break;
     case MENU_MODE_SELECT_LEVEL: {
-        _M_draw_picture(M_background_selector_texture, M_background_selector, WINDOW);
+        _M_draw_picture(M_background_selector_texture, M_background_selector, M_WINDOW);
         _M_draw_title("SELECT LEVEL");
         char counter[16];
         std::snprintf(counter, sizeof counter, "%03d / %03d", menu_loaded_finished_levels_count,
@@ -141,7 +141,7 @@ void M_draw(void) {
         break;
     }
     default:
-        _M_draw_picture(M_background_title_texture, M_background_title, WINDOW);
+        _M_draw_picture(M_background_title_texture, M_background_title, M_WINDOW);
         break;
     }
     if (menu_button_groups != nullptr) UX_draw_button_group(menu_button_groups, 0);

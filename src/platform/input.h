@@ -10,8 +10,8 @@ enum : uint8_t {
     INPUT_GAME_LEFT = 1,
     INPUT_GAME_ACTION = 2,
     INPUT_GAME_RESET = 3,
-    INPUT_GAME_SPARE_1 = 4,
-    INPUT_GAME_SPARE_2 = 5,
+    INPUT_GAME_UNDO = 4, // S, the pad's east button
+    INPUT_GAME_HINT = 5, // E, the pad's north button
     INPUT_GAME_COUNT = 6,
 };
 

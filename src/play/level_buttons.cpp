@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/game.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "ui/ux_popup.h"
 
 ButtonGroup *L_button_group = nullptr;

@@ -9,7 +9,7 @@
 #include "data/vault_records.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 
 static constexpr std::uint32_t COUNT_UP_MAX_MOVES = 1000;
 

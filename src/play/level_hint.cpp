@@ -8,7 +8,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "solve/solve.h"
 #include "solve/solve_job.h"
 #include "solve/solve_job_messages.h"
@@ -187,4 +187,4 @@ void L_hint_update(void) {
 
 int L_hint_searches(void) { return _L_hint_searches; }
 
-bool L_hint_busy(void) { return _L_hint_searching; }
+bool L_hint_busy(void) { return _L_hint_searching && solve_job_running(SOLVE_JOB_HINT); }

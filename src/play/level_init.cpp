@@ -3,7 +3,7 @@
 #include "data/level.h"
 #include "data/levelpack.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 
 bool L_init_level(uint8_t index) {
     L_end_level();

@@ -5,8 +5,8 @@
 void L_input_read(LevelRequests *asked) {
     if (input_is_pressed_nav(INPUT_NAV_BACK)) asked->quit_question = true;
     if (input_is_pressed_game(INPUT_GAME_RESET)) asked->reset = true;
-    if (input_is_pressed_game(INPUT_GAME_SPARE_1)) asked->undo = true;
-    if (input_is_pressed_game(INPUT_GAME_SPARE_2)) asked->hint = true;
+    if (input_is_pressed_game(INPUT_GAME_UNDO)) asked->undo = true;
+    if (input_is_pressed_game(INPUT_GAME_HINT)) asked->hint = true;
     if (input_is_pressed_game(INPUT_GAME_ACTION)) asked->action = true;
     if (input_is_down_game(INPUT_GAME_LEFT))
         asked->direction = -1;

@@ -14,7 +14,7 @@
 #include "play/level_init.h"
 #include "play/level_input.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "play/level_touch.h"
 #include "play/solid.h"
 #include "play/undo.h"

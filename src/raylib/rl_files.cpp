@@ -3,8 +3,8 @@
 // renamed over the old file, so a crash or power cut mid-save leaves either
 // the old file or the new one, never a torn mix.
 #include "raylib.h"
+#include "rl_hooks.h"
 #include "rl_internal.h"
-#include "rl_test.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -23,23 +23,6 @@ void rl_input_touch(int id, RlTouchPhase phase, float x, float y);
 // releases will never come.
 void rl_input_release_all(void);
 
-// Scripted events waiting for the next poll.
-enum RlInjectedKind {
-    RL_INJ_KEY,
-    RL_INJ_CHAR,
-    RL_INJ_MOUSE_MOVE,
-    RL_INJ_MOUSE_BUTTON,
-    RL_INJ_PAD_CONNECT,
-    RL_INJ_PAD_BUTTON,
-    RL_INJ_PAD_AXIS,
-    RL_INJ_CLOSE,
-    RL_INJ_WINDOW_MOUSE_MOVE,
-    RL_INJ_TOUCH_DOWN, // code: the finger's id
-    RL_INJ_TOUCH_MOVE,
-    RL_INJ_TOUCH_UP,
-};
-void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
-
 // Tells the test hook, if one is set, that a loader is about to read fileName.
 void rl_note_file_read(const char *fileName);
 
@@ -68,6 +51,8 @@ enum : int { RL_FLIP_X = 1, RL_FLIP_Y = 2 };
 RlQuad rl_quad_on_pixels(RlQuad q);
 // A window to draw into is open.
 bool rl_gfx_ready(void);
+// Shapes and textures, and clearing the frame (raylib's ClearBackground),
+// through the one check that lets drawing be skipped (rl_frame.cpp).
 // A texture of the image's 8-bit RGBA pixels, drawn with nearest sampling and
 // alpha blending; 0 when none could be made.
 unsigned int rl_gfx_texture_create(const Image &image);
@@ -79,6 +64,21 @@ void rl_gfx_fill(RlQuad dst, Color color);
 // top-left corner) and mirrored by flip (RL_FLIP_X | RL_FLIP_Y).
 void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
                  Vector2 center, int flip);
+// The same, as each backend draws them.
+void rl_backend_fill(RlQuad dst, Color color);
+void rl_backend_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
+                     Vector2 center, int flip);
+void rl_backend_clear(Color color);
+
+// The frame's bookkeeping, the same for every backend: the window opened
+// (the count starts again) and a frame ended by EndDrawing.
+struct RlFrame {
+    int count = 0;             // frames completed by EndDrawing
+    bool skip_drawing = false; // drawing calls draw nothing (long scripted runs)
+};
+extern RlFrame rl_frame;
+void rl_frame_window_opened(void);
+void rl_frame_ended(void);
 
 // A file was written: the browser's store is flushed after it.
 void rl_files_saved(const char *fileName);

@@ -171,7 +171,7 @@ void UpdateMusicStream(Music music) {
     {
         std::lock_guard<std::mutex> lock(_rl_music_lock);
         if (!m->playing || m->paused) return;
-        m->fed_frame = rl_core.frame_count;
+        m->fed_frame = rl_frame.count;
         m->held = false;
         if (m->source_done) return;
         room = RL_RING_FRAMES - static_cast<int>(m->written - m->read);
@@ -205,7 +205,7 @@ void UpdateMusicStream(Music music) {
 void rl_audio_frame_end(void) {
     std::lock_guard<std::mutex> lock(_rl_music_lock);
     for (RlMusic *m : _rl_musics) {
-        if (m->fed_frame != rl_core.frame_count) m->held = true;
+        if (m->fed_frame != rl_frame.count) m->held = true;
     }
 }
 

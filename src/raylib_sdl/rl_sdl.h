@@ -22,13 +22,28 @@ struct RlCore {
     bool headless = false;
     bool close_requested = false;
     bool borderless = false;
-    int frame_count = 0;        // frames completed by EndDrawing
     float fixed_frame_time = 0; // > 0: a scripted clock, no pacing
-    bool skip_drawing = false;  // drawing calls draw nothing (long scripted runs)
     void (*frame_hook)(int frame, void *user) = nullptr;
     void *frame_hook_user = nullptr;
 };
 extern RlCore rl_core;
+
+// Scripted events waiting for the next poll.
+enum RlInjectedKind {
+    RL_INJ_KEY,
+    RL_INJ_CHAR,
+    RL_INJ_MOUSE_MOVE,
+    RL_INJ_MOUSE_BUTTON,
+    RL_INJ_PAD_CONNECT,
+    RL_INJ_PAD_BUTTON,
+    RL_INJ_PAD_AXIS,
+    RL_INJ_CLOSE,
+    RL_INJ_WINDOW_MOUSE_MOVE,
+    RL_INJ_TOUCH_DOWN, // code: the finger's id
+    RL_INJ_TOUCH_MOVE,
+    RL_INJ_TOUCH_UP,
+};
+void rl_input_inject(RlInjectedKind kind, int code, float x, float y);
 
 // Where the logical frame lands in an area of the given size (letterboxed,
 // aspect kept).

@@ -63,18 +63,18 @@ void rl_gfx_texture_destroy(unsigned int id) {
 
 bool rl_gfx_texture_exists(unsigned int id) { return rl_texture_get(id) != nullptr; }
 
-void rl_gfx_fill(RlQuad dst, Color color) {
-    if (rl_core.renderer == nullptr || rl_core.skip_drawing) return;
+void rl_backend_fill(RlQuad dst, Color color) {
+    if (rl_core.renderer == nullptr) return;
     SDL_SetRenderDrawBlendMode(rl_core.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
     SDL_FRect rect = {dst.x, dst.y, dst.w, dst.h};
     SDL_RenderFillRectF(rl_core.renderer, &rect);
 }
 
-void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
-                 Vector2 center, int flip) {
+void rl_backend_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
+                     Vector2 center, int flip) {
     SDL_Texture *tex = rl_texture_get(id);
-    if (tex == nullptr || rl_core.renderer == nullptr || rl_core.skip_drawing) return;
+    if (tex == nullptr || rl_core.renderer == nullptr) return;
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(tex, tint.a);
     SDL_Rect from = {src[0], src[1], src[2], src[3]};
@@ -98,8 +98,8 @@ SDL_FRect rl_pixel_rect(SDL_FRect r) {
     return SDL_FRect{q.x, q.y, q.w, q.h};
 }
 
-void ClearBackground(Color color) {
-    if (rl_core.renderer == nullptr || rl_core.skip_drawing) return;
+void rl_backend_clear(Color color) {
+    if (rl_core.renderer == nullptr) return;
     SDL_SetRenderDrawColor(rl_core.renderer, color.r, color.g, color.b, color.a);
     SDL_RenderClear(rl_core.renderer);
 }

@@ -33,14 +33,11 @@ void RLT_SetHeadlessRenderer(const char *driver) {
 
 void RLT_SetFixedFrameTime(float seconds) { rl_core.fixed_frame_time = seconds > 0 ? seconds : 0; }
 
-void RLT_SetDrawingSkipped(bool skipped) { rl_core.skip_drawing = skipped; }
-
 void RLT_SetFrameHook(RLT_FrameHook hook, void *user) {
     rl_core.frame_hook = hook;
     rl_core.frame_hook_user = user;
 }
 
-int RLT_GetFrameCount(void) { return rl_core.frame_count; }
 int RLT_CountLoadedTextures(void) { return rl_textures_count(); }
 
 void RLT_PushKey(int key, bool down) { rl_input_inject(RL_INJ_KEY, key, down ? 1 : 0, 0); }

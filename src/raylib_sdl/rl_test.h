@@ -1,9 +1,11 @@
-// Hooks for tests, benchmarks and tools. The game itself never calls these:
-// they let a program drive the layer headless, with a fixed clock and scripted
+// The desktop backend's hooks for tests, benchmarks and tools, beside those
+// every backend offers (rl_hooks.h). The game itself never calls these: they
+// let a program drive the layer headless, with a fixed clock and scripted
 // input that reaches the game through the same queries as real input.
 #pragma once
 
 #include "raylib.h"
+#include "rl_hooks.h"
 
 // Call before InitWindow / InitAudioDevice: use SDL's dummy (or offscreen)
 // video driver and its dummy audio driver, so no display or sound card is needed.
@@ -19,30 +21,17 @@ void RLT_SetHeadlessRenderer(const char *driver);
 // GetTime, and EndDrawing never sleeps. 0 restores real pacing.
 void RLT_SetFixedFrameTime(float seconds);
 
-// true: clearing, shapes, textures and text draw nothing, while frames are
-// still begun, presented, counted, hooked and polled. For long scripted runs
-// whose pictures nobody looks at; software drawing dominates their time.
-void RLT_SetDrawingSkipped(bool skipped);
-
 // Called at the end of every EndDrawing, after the frame is presented and
 // before input is polled, with the number of frames completed so far (1 after
 // the first). Tests use it to script input frame by frame inside loops they do
 // not own (the intro, the fatal screen). NULL removes it.
 typedef void (*RLT_FrameHook)(int frame, void *user);
 void RLT_SetFrameHook(RLT_FrameHook hook, void *user);
-int RLT_GetFrameCount(void);
 // How many textures are loaded now (fonts' atlases included).
 int RLT_CountLoadedTextures(void);
 // How many sound effects and music streams are loaded now.
 int RLT_CountLoadedSounds(void);
 int RLT_CountLoadedMusic(void);
-
-// Called with the name of every file a loader of the layer reads (whole
-// files, and with them pictures and fonts; sounds; music streams), before it
-// is opened, whether or not it exists. Tests use it to learn which files the
-// game really loads. NULL removes it.
-typedef void (*RLT_FileReadHook)(const char *fileName, void *user);
-void RLT_SetFileReadHook(RLT_FileReadHook hook, void *user);
 
 // Scripted input. Events are queued and take effect at the next input poll
 // (the end of EndDrawing, or RLT_PollInput), exactly like real events; events

@@ -94,7 +94,7 @@ void InitWindow(int width, int height, const char *title) {
     rl_core.logical_h = height;
     rl_core.close_requested = false;
     rl_core.borderless = false;
-    rl_core.frame_count = 0;
+    rl_frame_window_opened();
     rl_window_place_frame();
     rl_input_init();
     _rl_start_time = _rl_now();
@@ -169,7 +169,7 @@ float GetFrameTime(void) {
 
 double GetTime(void) {
     if (rl_core.fixed_frame_time > 0) {
-        return static_cast<double>(rl_core.frame_count) * rl_core.fixed_frame_time;
+        return static_cast<double>(rl_frame.count) * rl_core.fixed_frame_time;
     }
     return _rl_now() - _rl_start_time;
 }
@@ -278,7 +278,7 @@ void EndDrawing(void) {
     _rl_frame_time = static_cast<float>(now - _rl_prev_frame_end);
     _rl_prev_frame_end = now;
     rl_audio_frame_end();
-    rl_core.frame_count++;
-    if (rl_core.frame_hook) rl_core.frame_hook(rl_core.frame_count, rl_core.frame_hook_user);
+    rl_frame_ended();
+    if (rl_core.frame_hook) rl_core.frame_hook(rl_frame.count, rl_core.frame_hook_user);
     rl_input_poll();
 }

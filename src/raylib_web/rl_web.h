@@ -13,7 +13,6 @@ struct RlWebCore {
     bool open = false;
     int logical_w = 0;
     int logical_h = 0;
-    int frame_count = 0; // frames completed by EndDrawing
     bool close_requested = false;
 };
 extern RlWebCore rl_web;

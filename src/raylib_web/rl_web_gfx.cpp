@@ -3,7 +3,6 @@
 // same pixels as on the desktop: an upright quad's edges go to whole pixels
 // the way the desktop's software renderer places them, textures are sampled
 // nearest and blended as SDL's "blend" mode does.
-#include "rl_test.h"
 #include "rl_web.h"
 
 #include <GLES2/gl2.h>
@@ -62,7 +61,6 @@ GLuint _gl_buffer = 0;
 std::vector<WebTexture> _textures; // index = id - 1
 std::vector<Vertex> _batch;
 unsigned int _batch_texture = 0; // the texture the batch's textured quads use
-bool _skip_drawing = false;      // frames run under test that nobody looks at
 
 // Set by the page: the test page reads frames back after they are shown.
 EM_JS(int, _rl_web_keep_frames, (void), { return Module['preserveDrawingBuffer'] ? 1 : 0; });
@@ -231,18 +229,18 @@ void rl_gfx_texture_destroy(unsigned int id) {
 
 bool rl_gfx_texture_exists(unsigned int id) { return _texture(id) != nullptr; }
 
-void rl_gfx_fill(RlQuad dst, Color color) {
-    if (_gl_context <= 0 || _skip_drawing) return;
+void rl_backend_fill(RlQuad dst, Color color) {
+    if (_gl_context <= 0) return;
     const RlQuad q = rl_quad_on_pixels(dst);
     const float xs[4] = {q.x, q.x + q.w, q.x + q.w, q.x};
     const float ys[4] = {q.y, q.y, q.y + q.h, q.y + q.h};
     _push_quad(xs, ys, 0, 0, 0, 0, 0, color);
 }
 
-void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
-                 Vector2 center, int flip) {
+void rl_backend_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, float rotation,
+                     Vector2 center, int flip) {
     WebTexture *t = _texture(id);
-    if (t == nullptr || _gl_context <= 0 || _skip_drawing) return;
+    if (t == nullptr || _gl_context <= 0) return;
     if (id != _batch_texture) {
         rl_web_gfx_flush();
         _batch_texture = id;
@@ -273,14 +271,9 @@ void rl_gfx_copy(unsigned int id, const int src[4], RlQuad dst, Color tint, floa
     _push_quad(xs, ys, u0, v0, u1, v1, 1, tint);
 }
 
-void ClearBackground(Color color) {
-    if (_gl_context <= 0 || _skip_drawing) return;
+void rl_backend_clear(Color color) {
+    if (_gl_context <= 0) return;
     rl_web_gfx_flush();
     glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
-
-// As on the desktop: frames are run and counted, their drawing calls draw
-// nothing. The page under test draws only the frames it reads back, since
-// software WebGL takes tens of milliseconds a frame.
-void RLT_SetDrawingSkipped(bool skipped) { _skip_drawing = skipped; }

@@ -1,7 +1,6 @@
 // The window in the browser: the page's canvas, at the logical size; the page
 // scales it to the browser window with bars, as the desktop scales its frame.
 // The page, not the game, owns the loop: EndDrawing never waits.
-#include "rl_test.h"
 #include "rl_web.h"
 
 #include <emscripten.h>
@@ -39,7 +38,7 @@ void InitWindow(int width, int height, const char *title) {
     rl_web.open = true;
     rl_web.logical_w = width;
     rl_web.logical_h = height;
-    rl_web.frame_count = 0;
+    rl_frame_window_opened();
     rl_web.close_requested = false;
     rl_web_input_open();
 }
@@ -78,7 +77,7 @@ void SetTargetFPS(int) {}
 
 float GetFrameTime(void) { return RL_WEB_FRAME_TIME; }
 
-double GetTime(void) { return static_cast<double>(rl_web.frame_count) * RL_WEB_FRAME_TIME; }
+double GetTime(void) { return static_cast<double>(rl_frame.count) * RL_WEB_FRAME_TIME; }
 
 void BeginDrawing(void) {}
 
@@ -86,9 +85,6 @@ void EndDrawing(void) {
     if (!rl_web.open) return;
     rl_web_gfx_flush();
     rl_audio_frame_end();
-    rl_web.frame_count++;
+    rl_frame_ended();
     rl_input_poll();
 }
-
-// Frames drawn since the window opened, as the desktop's test hook counts them.
-int RLT_GetFrameCount(void) { return rl_web.frame_count; }

@@ -29,9 +29,14 @@ enum : std::uint8_t {
 // its answer never handed over. Never throws: a request that cannot be handed
 // over is polled as failed.
 void solve_job_ask(std::uint8_t kind, std::vector<std::uint8_t> &&request) noexcept;
-// Never waits for the worker. ANSWERED moves the answer into *answer; an
+// Never waits for a search. ANSWERED moves the answer into *answer; an
 // answer or a failure is handed over once, then the kind is idle.
 std::uint8_t solve_job_poll(std::uint8_t kind, std::vector<std::uint8_t> *answer);
+// Whether the newest request is still worked on, without taking anything:
+// false once its answer or failure waits for the next poll. For programs
+// that pace their frames by a search (tools, tests); it may wait a moment
+// for the worker to hand an answer back.
+bool solve_job_running(std::uint8_t kind);
 // The search under way is told to end and its answer is never handed over.
 void solve_job_cancel(std::uint8_t kind);
 // Calls the kind's search off and waits until its worker has let go of

@@ -1,11 +1,13 @@
 // The searches beside the frame loop on the desktop: a thread for each kind
 // of search, started at its first request, that waits for a request, serves
 // it and keeps the answer for the frame loop to pick up. The lock is held
-// only to hand a request over or an answer back, never during a search, and
-// the frame loop's poll never waits on it.
+// only to hand a request over or an answer back, never during a search, so
+// the frame loop never waits on a search.
 #include "solve/solve_job.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -19,8 +21,9 @@
 
 namespace {
 
-// A worker's niceness: below the game's thread, above nothing else.
-constexpr int SOLVE_JOB_NICE = 10;
+// How much nicer a worker is than the thread that started it: below the
+// game's frame loop, above nothing else.
+constexpr int SOLVE_JOB_NICER = 10;
 
 struct SolveJobWorker {
     std::thread thread;
@@ -65,8 +68,12 @@ std::thread _solve_job_start_thread(void (*run)(std::uint8_t), std::uint8_t kind
 void _solve_job_run(std::uint8_t kind) { _solve_job_work(&_solve_job_workers.kinds[kind], kind); }
 
 void _solve_job_work(SolveJobWorker *w, std::uint8_t kind) {
-    // Where both want the same core, the game's frame goes first.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), SOLVE_JOB_NICE);
+    // Where both want the same core, the game's frame goes first, however
+    // nice the game was started.
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, self);
+    if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(nice + SOLVE_JOB_NICER, 19));
     std::unique_lock<std::mutex> hold(w->lock);
     for (;;) {
         w->wake.wait(hold, [w] { return w->stopping || w->waiting; });
@@ -119,15 +126,22 @@ std::uint8_t solve_job_poll(std::uint8_t kind, std::vector<std::uint8_t> *answer
         return SOLVE_JOB_FAILED;
     }
     if (w.awaited == 0) return SOLVE_JOB_IDLE;
-    // Busy only while the worker takes a request or hands an answer back: the
-    // answer waits a frame.
-    std::unique_lock<std::mutex> hold(w.lock, std::try_to_lock);
-    if (!hold.owns_lock() || w.done_number != w.awaited) return SOLVE_JOB_RUNNING;
+    // The worker holds the lock only to move a request or an answer, never
+    // while it searches: the wait is a moment at most.
+    std::lock_guard<std::mutex> hold(w.lock);
+    if (w.done_number != w.awaited) return SOLVE_JOB_RUNNING;
     w.awaited = 0;
     if (!w.done_ok) return SOLVE_JOB_FAILED;
     answer->swap(w.done);
     w.done.clear();
     return SOLVE_JOB_ANSWERED;
+}
+
+bool solve_job_running(std::uint8_t kind) {
+    SolveJobWorker &w = _solve_job_workers.kinds[kind];
+    if (w.awaited == 0) return false;
+    std::lock_guard<std::mutex> hold(w.lock);
+    return w.done_number != w.awaited;
 }
 
 void solve_job_cancel(std::uint8_t kind) {

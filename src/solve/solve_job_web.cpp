@@ -18,7 +18,9 @@ namespace {
 constexpr const char *SOLVE_JOB_WORKER_SCRIPT = "plumvault_solver.js";
 
 struct SolveJobWorker {
+    // Handles count from 0 and are never reused: whether there is one is kept apart.
     worker_handle worker = 0;
+    bool open = false;
     bool busy = false;          // the worker runs a call
     std::uint64_t numbered = 0; // requests handed over so far
     std::uint64_t awaited = 0;  // the newest request's number while its answer is awaited
@@ -31,8 +33,8 @@ struct SolveJobWorker {
 SolveJobWorker _solve_job_workers[SOLVE_JOB_KINDS];
 
 void _solve_job_end_worker(SolveJobWorker &w) {
-    if (w.worker != 0) emscripten_destroy_worker(w.worker);
-    w.worker = 0;
+    if (w.open) emscripten_destroy_worker(w.worker);
+    w.open = false;
     w.busy = false;
 }
 
@@ -65,10 +67,9 @@ void solve_job_ask(std::uint8_t kind, std::vector<std::uint8_t> &&request) noexc
         w.failed = true;
         return;
     }
-    if (w.worker == 0) w.worker = emscripten_create_worker(SOLVE_JOB_WORKER_SCRIPT);
-    if (w.worker == 0) {
-        w.failed = true;
-        return;
+    if (!w.open) {
+        w.worker = emscripten_create_worker(SOLVE_JOB_WORKER_SCRIPT);
+        w.open = true;
     }
     w.awaited = ++w.numbered;
     const std::uintptr_t tag = static_cast<std::uintptr_t>(w.awaited) * SOLVE_JOB_KINDS + kind;
@@ -92,6 +93,11 @@ std::uint8_t solve_job_poll(std::uint8_t kind, std::vector<std::uint8_t> *answer
     answer->swap(w.answer);
     w.answer.clear();
     return SOLVE_JOB_ANSWERED;
+}
+
+bool solve_job_running(std::uint8_t kind) {
+    const SolveJobWorker &w = _solve_job_workers[kind];
+    return w.awaited != 0 && !w.answered;
 }
 
 void solve_job_cancel(std::uint8_t kind) {

@@ -52,7 +52,7 @@ class FrameLoop : public testing::Test {
   protected:
     void SetUp() override {
         RLT_SetFixedFrameTime(1.0f / 64.0f);
-        InitWindow(1536, 816, "test");
+        InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "test");
         game_reset_state();
         audio_has_music = true;
         audio_has_fx = true;

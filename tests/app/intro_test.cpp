@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/game.h"
 #include "app/intro.h"
 #include "platform/input.h"
 #include "pv_test.h"
@@ -16,7 +17,7 @@ namespace {
 class Intro : public testing::Test {
   protected:
     void SetUp() override {
-        InitWindow(1536, 816, "test");
+        InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "test");
         shellfx::write_interface_assets();
         ASSERT_TRUE(UX_init());
     }
@@ -45,7 +46,7 @@ struct CurtainWatch {
 void watch_curtain(int frame, void *user) {
     CurtainWatch *w = static_cast<CurtainWatch *>(user);
     (void)frame;
-    int top = 816;
+    int top = GAME_WINDOW_HEIGHT;
     for (int y = 245; y < 632; y++) {
         if (RLT_GetFramePixel(768, y).r == 0) {
             top = y;
@@ -75,9 +76,9 @@ TEST_F(Intro, LongFramesLowerCurtainByExactlyOneStepEach) {
     ASSERT_GE(watch.tops.size(), 25u);
     for (int k = 1; k <= 25; k++) {
         int counter = 25 - k;
-        int expected_top = 816 - counter * 32;
-        if (expected_top < 245) expected_top = 245;  // covers the whole logo
-        if (expected_top >= 632) expected_top = 816; // logo fully shown
+        int expected_top = GAME_WINDOW_HEIGHT - counter * 32;
+        if (expected_top < 245) expected_top = 245;                 // covers the whole logo
+        if (expected_top >= 632) expected_top = GAME_WINDOW_HEIGHT; // logo fully shown
         EXPECT_EQ(watch.tops[k - 1], expected_top) << "frame " << k;
     }
 }
@@ -136,10 +137,10 @@ TEST_F(Intro, TextIsCentredAboveLogo) {
             // centred on x 768 up to a few pixels of glyph bearing.
             Image img = RLT_GetFrameImage();
             const Color *px = static_cast<const Color *>(img.data);
-            int left = 1536, right = -1;
+            int left = GAME_WINDOW_WIDTH, right = -1;
             for (int y = 108; y < 245; y++) {
-                for (int x = 0; x < 1536; x++) {
-                    if (px[y * 1536 + x].r == 190) {
+                for (int x = 0; x < GAME_WINDOW_WIDTH; x++) {
+                    if (px[y * GAME_WINDOW_WIDTH + x].r == 190) {
                         left = std::min(left, x);
                         right = std::max(right, x);
                     }

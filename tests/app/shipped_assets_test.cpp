@@ -74,7 +74,7 @@ class ShippedAssets : public testing::Test {
 };
 
 TEST_F(ShippedAssets, InterfaceAndAudioLoadWithTheSizesTheCodeDemands) {
-    InitWindow(1536, 816, "test");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "test");
     ASSERT_TRUE(UX_init());
     for (const Shipped &p : kPictures) {
         SCOPED_TRACE(p.path);

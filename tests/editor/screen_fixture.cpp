@@ -151,7 +151,7 @@ void EditorScreen::SetUp() {
     // Only the drawing tests look at the frames; the others run without
     // drawing, which is most of their time.
     RLT_SetDrawingSkipped(true);
-    InitWindow(1536, 816, "editor test");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "editor test");
     ASSERT_TRUE(UX_init());
     UX_popup_init();
     UX_cursor_pos = Vector2{0, 0};

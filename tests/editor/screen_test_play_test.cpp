@@ -18,7 +18,7 @@
 #include "editor/editor_grid.h"
 #include "editor_fixture.h"
 #include "play/level_play.h"
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 #include "rl_test.h"
 #include "screen_fixture.h"
 #include "ui/ux_assets.h"

@@ -170,7 +170,7 @@ const char *damage_name(Damage d) { return d == MISSING ? "missing" : "wrong siz
 // The fatal screen as it must look: the message in the default font on grey.
 // Also gives the textures that drawing it needs (the default font's).
 Image expected_fatal_frame(int *textures) {
-    InitWindow(1536, 816, "reference");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "reference");
     BeginDrawing();
     ClearBackground(Color{190, 190, 190, 255});
     DrawText("Error while loading assets; cannot continue.\nDid you modify or remove the "

@@ -79,7 +79,7 @@ int prompt_pixels() {
     const Color *px = static_cast<const Color *>(img.data);
     int n = 0;
     for (int y = 436; y < 520; y++)
-        for (int x = 1023; x < 1536; x++) {
+        for (int x = 1023; x < GAME_WINDOW_WIDTH; x++) {
             const Color &p = px[y * img.width + x];
             n += p.r == 0 && p.g == 0 && p.b == 126;
         }

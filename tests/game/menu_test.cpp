@@ -253,7 +253,7 @@ TEST_F(Menu, LinksOpenTheirPagesOnlyOnTheAboutPage) {
 // The about page's lower left corner carries the running program's version;
 // the help page, on the same background, leaves that corner bare.
 TEST_F(Menu, AboutPageShowsTheVersionInItsCorner) {
-    constexpr int x0 = 100, y0 = 760, x1 = 460, y1 = 816;
+    constexpr int x0 = 100, y0 = 760, x1 = 460, y1 = GAME_WINDOW_HEIGHT;
     // Columns from the first to the last one holding the interface green.
     auto green_columns = [&] {
         Image img = RLT_GetFrameImage();

@@ -64,7 +64,7 @@ int ink_alone(const char *text, float size) {
     DrawTextEx(font2, text, Vector2{10.0f, 10.0f}, size, 0.0f, INTERFACE_GREEN);
     EndDrawing();
     Shot alone;
-    return ink(alone, Rectangle{0.0f, 0.0f, 1536.0f, 200.0f}).pixels;
+    return ink(alone, Rectangle{0.0f, 0.0f, float(GAME_WINDOW_WIDTH), 200.0f}).pixels;
 }
 
 class HintDraw : public LevelScreen {

@@ -120,7 +120,7 @@ TEST(LevelName, ALongNameIsCutToTheHudWidth) {
     pvtest::TempDir dir;
     pvtest::copy_shipped_assets();
     RLT_SetFixedFrameTime(kFrameSeconds);
-    InitWindow(1536, 816, "name");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "name");
     ASSERT_TRUE(UX_init());
     char *same = _L_shorten_text("Lift", L_LEVEL_NAME_FONT_SIZE, L_LEVEL_NAME_MAX_WIDTH);
     EXPECT_STREQ(same, "Lift");

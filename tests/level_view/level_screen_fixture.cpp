@@ -39,7 +39,7 @@ void LevelScreen::SetUp() {
     pvtest::copy_shipped_assets();
     pvtest::copy_shipped_data();
     RLT_SetFixedFrameTime(kFrameSeconds);
-    InitWindow(1536, 816, "level screen test");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "level screen test");
     ASSERT_TRUE(IsWindowReady());
     game_reset_state();
     game_register_screens();

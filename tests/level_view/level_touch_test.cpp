@@ -174,8 +174,8 @@ TEST_F(Touch, UprightATouchScreenShowsTheTurnNotice) {
     auto shows_notice = [&notice]() {
         Image img = RLT_GetFrameImage();
         int same = 0, total = 0;
-        for (int y = 10; y < 816; y += 37)
-            for (int x = 10; x < 1536; x += 41) {
+        for (int y = 10; y < GAME_WINDOW_HEIGHT; y += 37)
+            for (int x = 10; x < GAME_WINDOW_WIDTH; x += 41) {
                 const Color a = static_cast<const Color *>(img.data)[y * img.width + x];
                 const Color b =
                     static_cast<const Color *>(notice.data)[(y / 3) * notice.width + x / 3];
@@ -195,7 +195,7 @@ TEST_F(Touch, UprightATouchScreenShowsTheTurnNotice) {
     frames(2);
     EXPECT_TRUE(shows_notice());
     EXPECT_EQ(col(), start) << "the level waits under the notice";
-    RLT_SetWindowSize(1536, 816);
+    RLT_SetWindowSize(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT);
     frames(2);
     EXPECT_FALSE(shows_notice());
     press(L_TOUCH_RIGHT, 2);

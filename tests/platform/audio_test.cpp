@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "pv_test.h"
@@ -52,7 +53,7 @@ void write_audio_files(int intro_ms) {
 
 class Audio : public testing::Test {
   protected:
-    void SetUp() override { InitWindow(1536, 816, "test"); }
+    void SetUp() override { InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "test"); }
     void TearDown() override {
         RLT_SetAudioManual(false);
         audio_quit();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/game.h"
 #include "platform/input.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -11,7 +12,7 @@ namespace {
 class Input : public testing::Test {
   protected:
     void SetUp() override {
-        InitWindow(1536, 816, "test");
+        InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "test");
         RLT_SetGamepadConnected(true);
         RLT_PollInput();
         input_reset_gamepad_axis();
@@ -77,8 +78,8 @@ const Binding kBindings[] = {
     {"Down", false, KEY_DOWN, {}, {INPUT_NAV_DOWN}},
     {"A", false, KEY_A, {INPUT_GAME_ACTION}, {}},
     {"R", false, KEY_R, {INPUT_GAME_RESET}, {}},
-    {"S", false, KEY_S, {INPUT_GAME_SPARE_1}, {}},
-    {"E", false, KEY_E, {INPUT_GAME_SPARE_2}, {INPUT_NAV_SPARE_2}},
+    {"S", false, KEY_S, {INPUT_GAME_UNDO}, {}},
+    {"E", false, KEY_E, {INPUT_GAME_HINT}, {INPUT_NAV_SPARE_2}},
     {"Enter", false, KEY_ENTER, {}, {INPUT_NAV_ACCEPT}},
     {"Escape", false, KEY_ESCAPE, {}, {INPUT_NAV_CANCEL, INPUT_NAV_BACK}},
     {"M", false, KEY_M, {}, {INPUT_NAV_MUSIC}},
@@ -90,8 +91,8 @@ const Binding kBindings[] = {
     {"pad down", true, GAMEPAD_BUTTON_LEFT_FACE_DOWN, {}, {INPUT_NAV_DOWN}},
     {"pad south", true, GAMEPAD_BUTTON_RIGHT_FACE_DOWN, {INPUT_GAME_ACTION}, {INPUT_NAV_ACCEPT}},
     {"pad west", true, GAMEPAD_BUTTON_RIGHT_FACE_LEFT, {INPUT_GAME_RESET}, {}},
-    {"pad east", true, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, {INPUT_GAME_SPARE_1}, {INPUT_NAV_CANCEL}},
-    {"pad north", true, GAMEPAD_BUTTON_RIGHT_FACE_UP, {INPUT_GAME_SPARE_2}, {INPUT_NAV_SPARE_2}},
+    {"pad east", true, GAMEPAD_BUTTON_RIGHT_FACE_RIGHT, {INPUT_GAME_UNDO}, {INPUT_NAV_CANCEL}},
+    {"pad north", true, GAMEPAD_BUTTON_RIGHT_FACE_UP, {INPUT_GAME_HINT}, {INPUT_NAV_SPARE_2}},
     {"pad start", true, GAMEPAD_BUTTON_MIDDLE_RIGHT, {}, {INPUT_NAV_BACK}},
     {"pad L1", true, GAMEPAD_BUTTON_LEFT_TRIGGER_1, {}, {INPUT_NAV_MUSIC}},
     {"pad R1", true, GAMEPAD_BUTTON_RIGHT_TRIGGER_1, {}, {INPUT_NAV_SPARE_1}},

@@ -439,7 +439,7 @@ TEST_F(LevelPlay, TheLevelStartClearsEveryFlag) {
 // updates; frames cut short by the pacer would advance 4 and take twelve.
 TEST_F(LevelPlay, AStepAtThePacedRateTakesTenUpdates) {
     load({room({}, "player 13 2\n")});
-    InitWindow(1536, 816, "paced step");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "paced step");
     SetTargetFPS(60);
     const auto paced_frame = [] {
         BeginDrawing();

@@ -4,6 +4,7 @@
 // ThreadSanitizer too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -117,7 +118,27 @@ TEST_F(SolveJob, TheWorkerRunsBelowTheFrameLoop) {
     std::vector<std::uint8_t> answer;
     ask(JOB_SOLVED, 1);
     ASSERT_EQ(settle(&answer), SOLVE_JOB_ANSWERED);
-    EXPECT_GT(g_job_nice.load(), getpriority(PRIO_PROCESS, 0));
+    const int frame_loop = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    EXPECT_EQ(g_job_nice.load(), std::min(frame_loop + 10, 19));
+}
+
+// A program that paces its frames by the search waits while it runs, and
+// once it has stopped waiting the next poll takes the answer.
+TEST_F(SolveJob, RunningSaysWhenTheAnswerWaitsWithoutTakingIt) {
+    EXPECT_FALSE(solve_job_running(SOLVE_JOB_VERDICT)) << "nothing asked";
+    ask(JOB_HELD);
+    wait_started(1);
+    EXPECT_TRUE(solve_job_running(SOLVE_JOB_VERDICT));
+    solve_job_cancel(SOLVE_JOB_VERDICT);
+    EXPECT_FALSE(solve_job_running(SOLVE_JOB_VERDICT)) << "called off: nothing to wait for";
+    ask(JOB_SOLVED, 6);
+    const auto until = std::chrono::steady_clock::now() + kJobPatience;
+    while (solve_job_running(SOLVE_JOB_VERDICT) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+    std::vector<std::uint8_t> answer;
+    ASSERT_EQ(solve_job_poll(SOLVE_JOB_VERDICT, &answer), SOLVE_JOB_ANSWERED);
+    EXPECT_EQ(decoded(answer).moves, 6u);
+    EXPECT_FALSE(solve_job_running(SOLVE_JOB_VERDICT)) << "taken";
 }
 
 TEST_F(SolveJob, ANewerRequestCallsTheOlderOffAndOnlyItsAnswerComes) {

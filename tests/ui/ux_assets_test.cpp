@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/game.h"
 #include "pv_test.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -89,7 +90,7 @@ void expect_nothing_loaded() {
 class UXAssets : public testing::Test {
   protected:
     void SetUp() override {
-        InitWindow(1536, 816, "test");
+        InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "test");
         textures_before = RLT_CountLoadedTextures();
     }
     void TearDown() override {

@@ -157,7 +157,8 @@ TEST_F(Draw, ButtonsDrawTheFrameOfTheirStatus) {
             Rectangle button = {121, 230, static_cast<float>(t.width),
                                 static_cast<float>(t.height)};
             if (status == BUTTON_STATUS_HIDDEN) {
-                EXPECT_TRUE(all(kBackground, Rectangle{0, 0, 1536, 816}));
+                EXPECT_TRUE(
+                    all(kBackground, Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}));
                 continue;
             }
             EXPECT_TRUE(all(cell_colour(t.picture, status), button));
@@ -262,7 +263,8 @@ TEST_F(Draw, RowsDrawTabTextsAndNumber) {
     show(tree.root);
     EXPECT_TRUE(all(cell_colour(LEVEL_SEL, 0), Rectangle{50, 10, 30, 120}));
     EXPECT_TRUE(all(cell_colour(PACK_SEL, 0), Rectangle{500, 10, 30, 120}));
-    EXPECT_EQ(find(cell_colour(LG, 0), Rectangle{0, 0, 1536, 816}).count, 0)
+    EXPECT_EQ(
+        find(cell_colour(LG, 0), Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}).count, 0)
         << "a row's children are not drawn";
     EXPECT_TRUE(all(cell_colour(TAB, 0), Rectangle{950, 10, 30, 120}));
     EXPECT_TRUE(all(cell_colour(ICONS_MICRO, UX_MICRO_ICON_UNMARKED),
@@ -299,8 +301,8 @@ TEST_F(Draw, RowsDrawTabTextsAndNumber) {
         int differ = 0, green = 0;
         for (int y = 10; y < 130; y++) {
             for (int x = row.left; x < row.left + 309; x++) {
-                differ += !same(a[y * 1536 + x], b[y * 1536 + x]);
-                green += same(a[y * 1536 + x], INTERFACE_GREEN);
+                differ += !same(a[y * GAME_WINDOW_WIDTH + x], b[y * GAME_WINDOW_WIDTH + x]);
+                green += same(a[y * GAME_WINDOW_WIDTH + x], INTERFACE_GREEN);
             }
         }
         EXPECT_EQ(differ, 0) << row.what << " as drawn by hand";
@@ -362,10 +364,11 @@ TEST_F(Draw, HiddenGroupDrawsNothingOfItsOwn) {
                             nullptr);
         UX_set_button(&group.children[0].buttons[0], 1, "Back", BUTTON_SMALL, Vector2{300, 0});
         show(tree.root);
-        EXPECT_FALSE(all(kBackground, Rectangle{0, 0, 1536, 816})) << "drawn while visible";
+        EXPECT_FALSE(all(kBackground, Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}))
+            << "drawn while visible";
         group.visible = 0;
         show(tree.root);
-        EXPECT_TRUE(all(kBackground, Rectangle{0, 0, 1536, 816}));
+        EXPECT_TRUE(all(kBackground, Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}));
     }
 }
 
@@ -397,7 +400,8 @@ TEST_F(Draw, SoundIndicatorShowsBothSwitchesForOneSecond) {
             EXPECT_EQ(all(fx, Rectangle{1386, 20, 48, 48}), showing) << "frame " << f;
             EXPECT_EQ(all(music, Rectangle{1461, 20, 48, 48}), showing) << "frame " << f;
             if (!showing) {
-                EXPECT_TRUE(all(kBackground, Rectangle{0, 0, 1536, 816}));
+                EXPECT_TRUE(
+                    all(kBackground, Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}));
             }
         }
         EXPECT_EQ(_UX_audio_draw_ttl, 0);
@@ -444,7 +448,8 @@ TEST_F(Draw, PopupWithFieldDrawsPanelTextCaretAndButtons) {
     ClearBackground(WHITE);
     UX_popup_draw();
     EndDrawing();
-    EXPECT_TRUE(all(WHITE, Rectangle{0, 0, 1536, 816})) << "a closed popup draws nothing";
+    EXPECT_TRUE(all(WHITE, Rectangle{0, 0, GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT}))
+        << "a closed popup draws nothing";
 }
 
 struct PanelCase {

@@ -1,4 +1,5 @@
 #include "ux_fixture.h"
+#include "app/game.h"
 
 #include "platform/audio.h"
 #include "rl_test.h"
@@ -11,7 +12,7 @@ namespace uxfx {
 void Toolkit::SetUp() {
     pvtest::copy_shipped_assets();
     RLT_SetFixedFrameTime(kFrameSeconds);
-    InitWindow(1536, 816, "toolkit test");
+    InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "toolkit test");
     ASSERT_TRUE(UX_init());
     UX_popup_init();
     UX_cursor_pos = Vector2{0, 0};

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/game.h"
 #include "pv_test.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -15,7 +16,7 @@ class Pictures : public testing::Test {
   protected:
     void SetUp() override {
         RLT_SetFixedFrameTime(1.0f / 60.0f);
-        InitWindow(1536, 816, "pictures");
+        InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "pictures");
         ASSERT_TRUE(IsWindowReady());
         write("assets/a.png", 16, 8);
         write("assets/b.png", 32, 4);

@@ -109,7 +109,7 @@ SimResult sim_play(const std::string &moves) {
         if (c == 'A')
             _sim_press(&p, INPUT_GAME_ACTION);
         else if (c == 'U')
-            _sim_press(&p, INPUT_GAME_SPARE_1);
+            _sim_press(&p, INPUT_GAME_UNDO);
         else
             _sim_step(&p, input_game_keyboard[c == 'L' ? INPUT_GAME_LEFT : INPUT_GAME_RIGHT],
                       index);

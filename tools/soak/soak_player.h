@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "moves_player.h"
 #include "raylib.h"
 #include "soak.h"
 
 // The game's logical screen, where mouse positions are given.
-inline constexpr float SOAK_SCREEN_W = 1536.0f;
-inline constexpr float SOAK_SCREEN_H = 816.0f;
+inline constexpr float SOAK_SCREEN_W = float(GAME_WINDOW_WIDTH);
+inline constexpr float SOAK_SCREEN_H = float(GAME_WINDOW_HEIGHT);
 
 class SoakPlayer {
   public:

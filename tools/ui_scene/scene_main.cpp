@@ -20,8 +20,8 @@
 #include "ui/ux_draw.h"
 #include "ui/ux_popup.h"
 
-static constexpr int SCENE_WIDTH = 1536;
-static constexpr int SCENE_HEIGHT = 816;
+static constexpr int SCENE_WIDTH = GAME_WINDOW_WIDTH;
+static constexpr int SCENE_HEIGHT = GAME_WINDOW_HEIGHT;
 static constexpr int SCENE_SHOT_FRAME = 10;
 static constexpr Color SCENE_BACKGROUND = {38, 30, 52, 255};
 static constexpr float SCENE_CAPTION_SIZE = 25.0f;

@@ -1,4 +1,4 @@
-#include "play/level_test.h"
+#include "play/level_test_play.h"
 
 #include <cstdlib>
 #include <cstring>
