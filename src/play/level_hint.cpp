@@ -187,4 +187,4 @@ void L_hint_update(void) {
 
 int L_hint_searches(void) { return _L_hint_searches; }
 
-bool L_hint_busy(void) { return _L_hint_searching; }
+bool L_hint_busy(void) { return _L_hint_searching && solve_job_waiting(SOLVE_JOB_HINT); }

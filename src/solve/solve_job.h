@@ -31,6 +31,9 @@ void solve_job_ask(std::uint8_t kind, std::vector<std::uint8_t> &&request) noexc
 // Never waits for the worker. ANSWERED moves the answer into *answer; an
 // answer or a failure is handed over once, then the kind is idle.
 std::uint8_t solve_job_poll(std::uint8_t kind, std::vector<std::uint8_t> *answer);
+// Whether the newest request of a kind is still without its answer; unlike a
+// poll, it takes nothing, so the next poll still hands the answer over.
+bool solve_job_waiting(std::uint8_t kind);
 // The search under way is told to end and its answer is never handed over.
 void solve_job_cancel(std::uint8_t kind);
 // Calls the kind's search off and waits until its worker has let go of

@@ -130,6 +130,13 @@ std::uint8_t solve_job_poll(std::uint8_t kind, std::vector<std::uint8_t> *answer
     return SOLVE_JOB_ANSWERED;
 }
 
+bool solve_job_waiting(std::uint8_t kind) {
+    SolveJobWorker &w = _solve_job_workers.kinds[kind];
+    if (w.failed || w.awaited == 0) return false;
+    std::unique_lock<std::mutex> hold(w.lock, std::try_to_lock);
+    return !hold.owns_lock() || w.done_number != w.awaited;
+}
+
 void solve_job_cancel(std::uint8_t kind) {
     SolveJobWorker &w = _solve_job_workers.kinds[kind];
     w.awaited = 0;

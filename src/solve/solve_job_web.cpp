@@ -17,8 +17,11 @@ namespace {
 // The worker's script, built beside the game's (cmake/web/web.cmake).
 constexpr const char *SOLVE_JOB_WORKER_SCRIPT = "plumvault_solver.js";
 
+// emscripten numbers workers from 0: the first one started is 0.
+constexpr worker_handle SOLVE_JOB_NO_WORKER = -1;
+
 struct SolveJobWorker {
-    worker_handle worker = 0;
+    worker_handle worker = SOLVE_JOB_NO_WORKER;
     bool busy = false;          // the worker runs a call
     std::uint64_t numbered = 0; // requests handed over so far
     std::uint64_t awaited = 0;  // the newest request's number while its answer is awaited
@@ -31,8 +34,8 @@ struct SolveJobWorker {
 SolveJobWorker _solve_job_workers[SOLVE_JOB_KINDS];
 
 void _solve_job_end_worker(SolveJobWorker &w) {
-    if (w.worker != 0) emscripten_destroy_worker(w.worker);
-    w.worker = 0;
+    if (w.worker != SOLVE_JOB_NO_WORKER) emscripten_destroy_worker(w.worker);
+    w.worker = SOLVE_JOB_NO_WORKER;
     w.busy = false;
 }
 
@@ -65,8 +68,9 @@ void solve_job_ask(std::uint8_t kind, std::vector<std::uint8_t> &&request) noexc
         w.failed = true;
         return;
     }
-    if (w.worker == 0) w.worker = emscripten_create_worker(SOLVE_JOB_WORKER_SCRIPT);
-    if (w.worker == 0) {
+    if (w.worker == SOLVE_JOB_NO_WORKER)
+        w.worker = emscripten_create_worker(SOLVE_JOB_WORKER_SCRIPT);
+    if (w.worker == SOLVE_JOB_NO_WORKER) {
         w.failed = true;
         return;
     }
@@ -92,6 +96,11 @@ std::uint8_t solve_job_poll(std::uint8_t kind, std::vector<std::uint8_t> *answer
     answer->swap(w.answer);
     w.answer.clear();
     return SOLVE_JOB_ANSWERED;
+}
+
+bool solve_job_waiting(std::uint8_t kind) {
+    const SolveJobWorker &w = _solve_job_workers[kind];
+    return !w.failed && w.awaited != 0 && !w.answered;
 }
 
 void solve_job_cancel(std::uint8_t kind) {

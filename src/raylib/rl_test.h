@@ -1,6 +1,8 @@
 // Hooks for tests, benchmarks and tools. The game itself never calls these:
 // they let a program drive the layer headless, with a fixed clock and scripted
-// input that reaches the game through the same queries as real input.
+// input that reaches the game through the same queries as real input. The
+// browser's backend carries the few its test mode needs (the frame count,
+// skipped drawing, the file-read hook); the rest are the desktop's.
 #pragma once
 
 #include "raylib.h"
