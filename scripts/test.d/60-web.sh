@@ -4,9 +4,10 @@
 # headless Chromium (tools/web/driver.py), and their shots must match within
 # the tolerance of tools/web/compare.py: first_level.txt on the keyboard,
 # gamepad.txt on a gamepad (the desktop's virtual one against a stand-in for
-# the browser's Gamepad API), and broken_store.txt on a page refused its
-# store. Shots, diffs and a screenshot of the whole page are left in
-# build-web/webtest/.
+# the browser's Gamepad API), broken_store.txt on a page refused its store,
+# store_flush.txt on a page whose first writes fail (waiting for the retries,
+# and leaving at once) and store_failing.txt on one whose writes all fail.
+# Shots, diffs and a screenshot of the whole page are left in build-web/webtest/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -14,6 +15,8 @@ started=$SECONDS
 script=tests/web/first_level.txt
 broken_script=tests/web/broken_store.txt
 pad_script=tests/web/gamepad.txt
+flush_script=tests/web/store_flush.txt
+failing_script=tests/web/store_failing.txt
 results=build-web/webtest
 tmp=$(mktemp -d)
 server=""
@@ -28,20 +31,22 @@ trap cleanup EXIT
 
 # The desktop's frames, each script in a scratch copy without anybody's saves.
 cmake --build build --target plumvault-frames >/dev/null
-desktop_frames() { # SCRIPT OUTDIR
+desktop_frames() { # SCRIPT OUTDIR [--store refused|failing]
   rm -rf "$tmp/game"
   mkdir -p "$tmp/game"
   cp -r data assets "$tmp/game/"
   rm -f "$tmp"/game/data/*.sav "$tmp"/game/data/*.bak "$tmp/game/data/config.conf"
-  if ! (cd "$tmp/game" && "$root/build/tools/frames/plumvault-frames" "$root/$1" "$2") \
+  if ! (cd "$tmp/game" && "$root/build/tools/frames/plumvault-frames" "$root/$1" "$2" "${@:3}") \
     >"$tmp/desktop.log" 2>&1; then
     tail -n 30 "$tmp/desktop.log"
     exit 1
   fi
 }
 desktop_frames "$script" "$tmp/desktop"
-desktop_frames "$broken_script" "$tmp/desktop-broken-store"
+desktop_frames "$broken_script" "$tmp/desktop-broken-store" --store refused
 desktop_frames "$pad_script" "$tmp/desktop-gamepad"
+desktop_frames "$flush_script" "$tmp/desktop-store-flush"
+desktop_frames "$failing_script" "$tmp/desktop-store-failing" --store failing
 desktop_done=$SECONDS
 
 scripts/web.sh --build-only build-web
@@ -66,12 +71,20 @@ mkdir -p "$results"
 cp -r "$tmp/desktop" "$results/desktop"
 cp -r "$tmp/desktop-broken-store" "$results/desktop-broken-store"
 cp -r "$tmp/desktop-gamepad" "$results/desktop-gamepad"
+cp -r "$tmp/desktop-store-flush" "$results/desktop-store-flush"
+cp -r "$tmp/desktop-store-failing" "$results/desktop-store-failing"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$script" \
   "$results/web" --page-shot "$results/page.png"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$broken_script" \
-  "$results/web-broken-store" --broken-store
+  "$results/web-broken-store" --store refused
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$pad_script" \
   "$results/web-gamepad"
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$flush_script" \
+  "$results/web-store-retried" --store fails:2
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$flush_script" \
+  "$results/web-store-left-at-once" --store fails:1 --reload-at-once
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$failing_script" \
+  "$results/web-store-failing" --store failing
 status=0
 /usr/bin/python3 tools/web/compare.py "$results/desktop" "$results/web" \
   --diff-dir "$results/diff" || status=$?
@@ -79,6 +92,12 @@ status=0
   --diff-dir "$results/diff-broken-store" || status=$?
 /usr/bin/python3 tools/web/compare.py "$results/desktop-gamepad" "$results/web-gamepad" \
   --diff-dir "$results/diff-gamepad" || status=$?
+for run in retried left-at-once; do
+  /usr/bin/python3 tools/web/compare.py "$results/desktop-store-flush" "$results/web-store-$run" \
+    --diff-dir "$results/diff-store-$run" || status=$?
+done
+/usr/bin/python3 tools/web/compare.py "$results/desktop-store-failing" "$results/web-store-failing" \
+  --diff-dir "$results/diff-store-failing" || status=$?
 echo "web test: $((SECONDS - started)) s, of which the web build $((built - desktop_done)) s" \
   "(results in $results)"
 exit $status

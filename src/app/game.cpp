@@ -21,6 +21,8 @@ static GameScreen _game_screens[GAME_STATUS_COUNT] = {};
 static Config _game_config = {false, true, true};
 // The configuration file must be written at the end of this frame.
 static bool _game_config_dirty = false;
+// The player has been told that saving fails; told again if it fails anew.
+static bool _game_store_failure_told = false;
 
 // The track each screen starts once it is up.
 static constexpr uint8_t _game_music[GAME_STATUS_COUNT] = {
@@ -69,6 +71,7 @@ void game_reset_state() {
     delta = 0;
     _game_config = Config{false, true, true};
     _game_config_dirty = false;
+    _game_store_failure_told = false;
     input_reset_gamepad_axis();
 }
 
@@ -216,6 +219,21 @@ static void _game_update_settings() {
     }
 }
 
+// A browser whose store keeps refusing writes would lose the progress
+// without a word: every screen shows the popup, so it says so wherever the
+// player is, once another popup is out of the way.
+static void _game_watch_store() {
+    const bool failing = GetStoreState() == STORE_FAILING;
+    if (!failing) {
+        _game_store_failure_told = false;
+    } else if (!_game_store_failure_told && !_UX_popup_enabled) {
+        UX_popup_show(
+            "Saving failed: this browser\nkeeps refusing its store.\nProgress may be lost.", 1,
+            "Ok", "", false, nullptr, nullptr);
+        _game_store_failure_told = true;
+    }
+}
+
 bool game_frame() {
     delta = GetFrameTime();
     if (close_game) return false;
@@ -231,6 +249,7 @@ bool game_frame() {
     if (presented) input_update_gamepad_axis();
     audio_update_music();
     if (presented) _game_update_settings();
+    if (presented) _game_watch_store();
     return true;
 }
 

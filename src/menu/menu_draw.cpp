@@ -52,6 +52,10 @@ constexpr float COUNTER_SIZE = 61;
 // The running program's version, small in the lower left corner under Back, clear of the pipe.
 constexpr Vector2 VERSION_POSITION = {124, 789};
 constexpr float VERSION_SIZE = 25;
+// A browser that refused its store: said on the title, over the buttons and
+// clear of the pipes.
+constexpr Vector2 STORE_NOTICE_POSITION = {134, 250};
+constexpr float STORE_NOTICE_SIZE = 25;
 
 Rectangle *_M_whole(const Texture2D &texture) {
     return new Rectangle{0, 0, static_cast<float>(texture.width),
@@ -142,6 +146,10 @@ void M_draw(void) {
     }
     default:
         _M_draw_picture(M_background_title_texture, M_background_title, M_WINDOW);
+        if (GetStoreState() == STORE_REFUSED) {
+            DrawTextEx(font2, "PROGRESS WILL NOT BE KEPT\nIN THIS BROWSER", STORE_NOTICE_POSITION,
+                       STORE_NOTICE_SIZE, 0, INTERFACE_GREEN);
+        }
         break;
     }
     if (menu_button_groups != nullptr) UX_draw_button_group(menu_button_groups, 0);

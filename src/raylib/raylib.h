@@ -408,3 +408,12 @@ void OpenURL(const char *url);
 // paste); its text stays valid until the next call.
 void SetClipboardText(const char *text);
 const char *GetClipboardText(void);
+
+// Not raylib's: whether the files the program saves are kept. A desktop's
+// always are; a browser may refuse a page its store, or fail to write it.
+typedef enum {
+    STORE_KEPT = 0,    // saved files are kept for the next visit
+    STORE_REFUSED = 1, // the store could not be opened: nothing saved outlives the visit
+    STORE_FAILING = 2, // writing the store failed again and again; still retried
+} StoreState;
+int GetStoreState(void);

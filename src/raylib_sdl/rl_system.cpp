@@ -60,5 +60,19 @@ void OpenURL(const char *url) {
     }).detach();
 }
 
+// The desktop's store is its folder, always kept; tests stand in for a browser's.
+static int _rl_store_state = STORE_KEPT;
+static bool _rl_store_writes_fail = false;
+
+void RLT_SetStoreState(int state) {
+    _rl_store_writes_fail = state == STORE_FAILING;
+    if (!_rl_store_writes_fail) _rl_store_state = state;
+}
+
 // A file written on the desktop is already on disk: save_atomically synced it.
-void rl_files_saved(const char *) {}
+// A browser learns that its store fails only from a write.
+void rl_files_saved(const char *) {
+    if (_rl_store_writes_fail) _rl_store_state = STORE_FAILING;
+}
+
+int GetStoreState(void) { return _rl_store_state; }

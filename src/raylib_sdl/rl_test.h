@@ -134,3 +134,7 @@ void RLT_SetURLOpener(const char *program);
 // How many times OpenURL has been called since the program started, whatever
 // it did with the address.
 int RLT_GetOpenURLCount(void);
+// What GetStoreState answers (a StoreState), so that the desktop shows what a
+// browser that refuses or fails its store shows: STORE_FAILING from the next
+// saved file on, as a browser learns it only from a write.
+void RLT_SetStoreState(int state);

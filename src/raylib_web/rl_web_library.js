@@ -251,14 +251,117 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Saved files reach IndexedDB; the page learns when the last flush ended.
+  // Saved files reach IndexedDB. A flush asked for while one runs follows it;
+  // a failed one is tried again, soon and then less often, until one works.
+  // A page being hidden or closed may never run again: it writes every file
+  // at once (leave), then flushes as usual in case it lives on. The page
+  // learns whether a flush is still to come (pvFlushing).
+  $RLS__postset: 'RLS.listen();',
+  $RLS: {
+    running: false,
+    again: false,
+    failures: 0, // in a row
+    timer: 0,
+    RETRY_MS: [250, 1000, 4000],
+    FAILING_AFTER: 2, // failures in a row the player is told about
+    // IDBFS never answers some failures (a write transaction's error): a
+    // flush unanswered this long has failed.
+    ANSWER_MS: 10000,
+    listen: function() {
+      if (typeof document === 'undefined') return;
+      var leaving = function() {
+        RLS.leave();
+        RLS.flush();
+      };
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') leaving();
+      });
+      window.addEventListener('pagehide', leaving);
+    },
+    // IDBFS's flush reads the store before it writes, a round trip a closing
+    // page may not live through: here every file goes in one transaction,
+    // asked for before the handler returns.
+    leave: function() {
+      if (!RLS.mounted()) return;
+      FS.getMounts(FS.root.mount).forEach(function(mount) {
+        var db = mount.type === IDBFS ? IDBFS.dbs[mount.mountpoint] : null;
+        if (!db) return;
+        try {
+          IDBFS.getLocalSet(mount, function(error, local) {
+            if (error) return;
+            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            Object.keys(local.entries).sort().forEach(function(path) {
+              IDBFS.loadLocalEntry(path, function(error, entry) {
+                if (!error) IDBFS.storeRemoteEntry(store, path, entry, function() {});
+              });
+            });
+            if (transaction.commit) transaction.commit();
+          });
+        } catch (e) {
+          console.warn('Plumvault: saving to the browser store on leaving failed', e);
+        }
+      });
+    },
+    mounted: function() {
+      return typeof IDBFS !== 'undefined' && Module['pvStoreMounted'] === true;
+    },
+    mark: function() {
+      Module['pvFlushing'] = RLS.running || RLS.timer || RLS.again ? 1 : 0;
+      Module['pvStoreFailing'] = RLS.failures >= RLS.FAILING_AFTER;
+    },
+    flush: function() {
+      if (!RLS.mounted()) return;
+      if (RLS.timer) clearTimeout(RLS.timer);
+      RLS.timer = 0;
+      if (RLS.running) {
+        RLS.again = true;
+        RLS.mark();
+        return;
+      }
+      RLS.running = true;
+      RLS.again = false;
+      RLS.mark();
+      var answered = false;
+      var done = function(error) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(unanswered);
+        RLS.running = false;
+        if (error) {
+          RLS.failures++;
+          console.warn('Plumvault: saving to the browser store failed', error);
+          var wait = RLS.RETRY_MS[Math.min(RLS.failures, RLS.RETRY_MS.length) - 1];
+          RLS.timer = setTimeout(function() {
+            RLS.timer = 0;
+            RLS.flush();
+          }, wait);
+        } else {
+          RLS.failures = 0;
+          if (RLS.again) {
+            RLS.flush();
+            return;
+          }
+        }
+        RLS.mark();
+      };
+      var unanswered = setTimeout(function() {
+        done(new Error('no answer from the store'));
+      }, RLS.ANSWER_MS);
+      FS.syncfs(false, done);
+    },
+  },
+
+  rlweb_store_flush__deps: ['$RLS'],
   rlweb_store_flush: function() {
-    if (typeof IDBFS === 'undefined' || !Module['pvStoreMounted']) return;
-    Module['pvFlushing'] = (Module['pvFlushing'] || 0) + 1;
-    FS.syncfs(false, function(error) {
-      Module['pvFlushing']--;
-      if (error) console.warn('Plumvault: saving to the browser store failed', error);
-    });
+    RLS.flush();
+  },
+
+  // A StoreState.
+  rlweb_store_state__deps: ['$RLS'],
+  rlweb_store_state: function() {
+    if (!RLS.mounted()) return 1;
+    return RLS.failures >= RLS.FAILING_AFTER ? 2 : 0;
   },
 
   // The last text pasted into the page, kept in the module's memory for the

@@ -6,6 +6,7 @@
 extern "C" {
 void rlweb_open_url(const char *url);
 void rlweb_store_flush(void);
+int rlweb_store_state(void);
 void rlweb_clipboard_write(const char *text);
 const char *rlweb_clipboard_read(void);
 }
@@ -28,3 +29,5 @@ void OpenURL(const char *url) {
 }
 
 void rl_files_saved(const char *) { rlweb_store_flush(); }
+
+int GetStoreState(void) { return rlweb_store_state(); }

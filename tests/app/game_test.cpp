@@ -68,6 +68,7 @@ class FrameLoop : public testing::Test {
         for (int s = 0; s < GAME_STATUS_COUNT; s++)
             game_screen_register(s, nullptr);
         RLT_SetFrameHook(nullptr, nullptr);
+        RLT_SetStoreState(STORE_KEPT);
         audio_quit();
         CloseWindow();
         RLT_SetFixedFrameTime(0);
@@ -306,6 +307,44 @@ TEST_F(FrameLoop, AudioActionWritesConfigInSameFrame) {
         EXPECT_EQ(_UX_audio_draw_ttl, UX_AUDIO_DISPLAY_SECONDS) << "the sound indicator shows";
         release(KEY_M);
     }
+}
+
+// A browser that keeps failing to write its store: the first save after the
+// writes start failing brings the popup, once however long they fail; a
+// store that works again and fails anew is told again; another popup open
+// is not pushed aside, and the news waits for it to close.
+TEST_F(FrameLoop, AStoreThatKeepsFailingIsToldInThePopupOnce) {
+    UX_popup_init();
+    start_in_menu();
+    RLT_SetStoreState(STORE_FAILING);
+    EXPECT_TRUE(game_frame());
+    EXPECT_FALSE(_UX_popup_enabled) << "nothing saved yet, nothing failed";
+    press(KEY_M);
+    EXPECT_TRUE(game_frame()); // saves the settings: the write fails
+    release(KEY_M);
+    EXPECT_TRUE(game_frame());
+    ASSERT_TRUE(_UX_popup_enabled);
+    EXPECT_NE(std::string(_UX_popup_buffer).find("Saving failed"), std::string::npos);
+    _UX_popup_enabled = false;
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(game_frame());
+    EXPECT_FALSE(_UX_popup_enabled) << "told once while it keeps failing";
+
+    RLT_SetStoreState(STORE_KEPT);
+    EXPECT_TRUE(game_frame());
+    UX_popup_show("Another message", 1, "Ok", "", false, nullptr, nullptr);
+    RLT_SetStoreState(STORE_FAILING);
+    press(KEY_M);
+    EXPECT_TRUE(game_frame());
+    release(KEY_M);
+    EXPECT_TRUE(game_frame());
+    EXPECT_STREQ(_UX_popup_buffer, "Another message");
+    _UX_popup_enabled = false;
+    EXPECT_TRUE(game_frame());
+    ASSERT_TRUE(_UX_popup_enabled);
+    EXPECT_NE(std::string(_UX_popup_buffer).find("Saving failed"), std::string::npos);
+    _UX_popup_enabled = false;
+    UX_popup_quit();
 }
 
 // The frame with no screen after a failed entry presents nothing and polls no

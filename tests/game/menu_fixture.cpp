@@ -90,6 +90,7 @@ void MenuScreen::SetUp() {
 
 void MenuScreen::TearDown() {
     Game::TearDown();
+    RLT_SetStoreState(STORE_KEPT);
     LP_expected_checksum = LP_BUILTIN_CHECKSUM;
     M_catalogue_read = LP_init_preview_list;
 }

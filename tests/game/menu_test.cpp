@@ -361,6 +361,21 @@ TEST_F(Menu, TheHelpFooterFollowsTheDeviceInHand) {
 
 // Each mode writes its own title; the level list adds the counter of levels
 // won in a row out of all.
+// A browser that refused the page its store: the title says that progress
+// will not be kept, and says nothing while the store keeps what is saved.
+TEST_F(Menu, ARefusedStoreIsToldOnTheTitle) {
+    constexpr Vector2 NOTICE_AT = {134, 250};
+    constexpr Rectangle NOTICE_AREA = {130, 245, 300, 60};
+    const char *notice = "PROGRESS WILL NOT BE KEPT\nIN THIS BROWSER";
+    frame();
+    EXPECT_EQ(count_colour(INTERFACE_GREEN, 130, 245, 430, 305), 0) << "the store keeps saves";
+    RLT_SetStoreState(STORE_REFUSED);
+    frame();
+    EXPECT_TRUE(shows_text(notice, NOTICE_AT, 25, NOTICE_AREA));
+    tap(KEY_ENTER);
+    EXPECT_EQ(count_colour(INTERFACE_GREEN, 130, 245, 430, 305), 0) << "only on the title";
+}
+
 TEST_F(Menu, EachModeDrawsItsTitleAndTheLevelListItsCounter) {
     use_pack(rooms(12));
     write_pack("other.lvp", "Other", rooms(2));

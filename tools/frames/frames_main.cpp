@@ -1,7 +1,8 @@
-// plumvault-frames SCRIPT OUTDIR: plays a frame script on the real game,
+// plumvault-frames SCRIPT OUTDIR [--store refused|failing]: plays a frame script on the real game,
 // headless and with a fixed frame time, in the current directory's data/ and
 // assets/, and saves the frames it names as OUTDIR/NAME.png. The web test
-// shoots the same script in a browser and compares the two sets.
+// shoots the same script in a browser and compares the two sets; --store
+// shows what a browser shows whose store is refused, or fails every write.
 //
 // Every event is applied from the frame hook, so that the blocking intro is
 // driven exactly like the main loop. Each game between two reloads runs in a
@@ -33,6 +34,7 @@ static constexpr auto FRAMES_SETTLE_POLL = std::chrono::milliseconds(5);
 struct FramesRun {
     const FrameSegment *segment;
     std::string outdir;
+    int store; // a StoreState from the game's first frame on
     std::size_t next = 0;
     bool failed = false;
 };
@@ -61,6 +63,9 @@ static bool _frames_shot_at(const FramesRun &run, int frame) {
 
 static void _frames_hook(int frame, void *user) {
     FramesRun &run = *static_cast<FramesRun *>(user);
+    // The page's start writes its settings before the browser's driver makes
+    // the store fail: so do the desktop's.
+    if (frame == 1) RLT_SetStoreState(run.store);
     const std::vector<FrameEvent> &events = run.segment->events;
     for (; run.next < events.size() && events[run.next].frame <= frame; run.next++) {
         const FrameEvent &e = events[run.next];
@@ -90,12 +95,14 @@ static void _frames_hook(int frame, void *user) {
 }
 
 // Runs in the child: answers only when the game ended before the script did.
-static int _frames_play(const FrameSegment &segment, bool pad, const std::string &outdir) {
+static int _frames_play(const FrameSegment &segment, bool pad, int store,
+                        const std::string &outdir) {
     RLT_SetHeadless(true);
+    if (store == STORE_REFUSED) RLT_SetStoreState(store);
     RLT_SetFixedFrameTime(FRAMES_FRAME_SECONDS);
     // Taken at the first input poll, where the page samples its gamepad first.
     if (pad) RLT_SetGamepadConnected(true);
-    FramesRun run{&segment, outdir};
+    FramesRun run{&segment, outdir, store};
     RLT_SetDrawingSkipped(!_frames_shot_at(run, 1));
     RLT_SetFrameHook(_frames_hook, &run);
     game_main();
@@ -115,8 +122,13 @@ static bool _frames_read(const char *path, std::string *text) {
 
 int main(int argc, char **argv) {
     const bool describe = argc == 3 && std::string(argv[1]) == "--describe";
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: plumvault-frames SCRIPT OUTDIR\n"
+    int store = STORE_KEPT;
+    if (argc == 5 && std::string(argv[3]) == "--store") {
+        const std::string how = argv[4];
+        store = how == "refused" ? STORE_REFUSED : how == "failing" ? STORE_FAILING : -1;
+    }
+    if ((argc != 3 && argc != 5) || (argc == 5 && store < 0)) {
+        std::fprintf(stderr, "usage: plumvault-frames SCRIPT OUTDIR [--store refused|failing]\n"
                              "       plumvault-frames --describe SCRIPT\n");
         return 2;
     }
@@ -149,7 +161,7 @@ int main(int argc, char **argv) {
             std::perror("plumvault-frames: fork");
             return 1;
         }
-        if (child == 0) _exit(_frames_play(plan.segments[i], plan.uses_pad, argv[2]));
+        if (child == 0) _exit(_frames_play(plan.segments[i], plan.uses_pad, store, argv[2]));
         int status = 0;
         if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::fprintf(stderr, "plumvault-frames: game %zu of %s failed\n", i, script);

@@ -3,7 +3,7 @@
 saves the frames it names, as plumvault-frames does on the desktop.
 
     driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM] [--ready-timeout S]
-              [--settle-timeout S]
+              [--settle-timeout S] [--store refused|failing|fails:N] [--reload-at-once]
     driver.py --describe SCRIPT
 
 URL serves the built site; the page is opened with the query `?test`, where
@@ -13,7 +13,13 @@ window.pvCanvasPNG() is the last frame, window.pvSynced() tells when the
 saved data has reached IndexedDB, and window.pvSearching() whether a hint's
 search is still out in its worker, whose answer only the browser's event loop
 hands over, between two pvStep calls. A script that uses the gamepad gets a
-stand-in for one from the page's first line on: headless Chromium has none."""
+stand-in for one from the page's first line on: headless Chromium has none.
+
+--store stands in for a browser that refuses the page its store (refused),
+fails every write to it (failing) or only the first N writes of the first game
+(fails:N); a `settle` waits too until the saved data is in or the page has
+given up on it. --reload-at-once reloads without waiting for the saved data:
+the page's own leaving must flush it."""
 
 import argparse
 import base64
@@ -34,6 +40,18 @@ PNG_DATA_URL = "data:image/png;base64,"
 # opening the database fails.
 BROKEN_STORE_JS = ("indexedDB.open = function () { "
                    "throw new DOMException('refused by the test', 'InvalidStateError'); };")
+
+# Writes to the store fail while window.__pvStoreFailures > 0: each try to
+# open a transaction on it throws, as a browser does that refuses the store
+# mid-visit (a flush reads the store's list first: IDBFS answers it with the
+# error; the write on leaving the page fails outright).
+STORE_FAILURES_JS = ("window.__pvStoreFailures = 0; "
+                     "(() => { const real = IDBDatabase.prototype.transaction; "
+                     "IDBDatabase.prototype.transaction = function () { "
+                     "if (window.__pvStoreFailures > 0) { "
+                     "window.__pvStoreFailures--; "
+                     "throw new DOMException('refused by the test', 'InvalidStateError'); } "
+                     "return real.apply(this, arguments); }; })();")
 
 # Gamepad 0 as navigator.getGamepads() shows a real one with the standard
 # mapping, on every document the page opens: the game samples it at each input
@@ -60,11 +78,15 @@ class Session:
         self.ready_timeout, self.settle_timeout = ready_timeout, settle_timeout
         self.frames = 0
         self.store_refused = False
+        # Writes that fail in the first game (-1: every write of every game).
+        self.store_failures = 0
+        self.reload_at_once = False
 
     def open(self, reload):
         if reload:
-            self.page.wait_for("window.pvSynced() === true", SYNC_TIMEOUT,
-                               "the saved data to reach IndexedDB")
+            if not self.reload_at_once:
+                self.page.wait_for("window.pvSynced() === true", SYNC_TIMEOUT,
+                                   "the saved data to reach IndexedDB")
             self.page.call("Page.reload", ignoreCache=False)
         else:
             self.page.call("Page.navigate", url=self.url)
@@ -73,6 +95,12 @@ class Session:
         # The page marks a store it could read; a refused one must not be.
         if self.store_refused and self.page.evaluate("window.Module.pvStoreMounted === true"):
             raise DriverError("the page read its store although the browser refused it")
+        if self.store_failures != 0 and not (reload and self.store_failures > 0):
+            # From the game's first save on: the start's own flush goes through.
+            self.page.wait_for("window.pvSynced() === true", SYNC_TIMEOUT,
+                               "the start's saved data to reach IndexedDB")
+            count = "Infinity" if self.store_failures < 0 else str(self.store_failures)
+            self.page.evaluate(f"window.__pvStoreFailures = {count}")
 
     def step_to(self, frame):
         if frame <= self.frames:
@@ -87,6 +115,8 @@ class Session:
         # the worker's message.
         self.page.wait_for("window.pvSearching() === false", self.settle_timeout,
                            "the hint's search to answer")
+        self.page.wait_for("window.pvStoreSettled() === true", SYNC_TIMEOUT,
+                           "the saved data to reach IndexedDB or fail for good")
 
     def key(self, kind, name):
         key, code, key_code = frame_script.dom_key(name)
@@ -143,11 +173,15 @@ def run(args):
         try:
             url = args.url + ("&" if "?" in args.url else "?") + "test"
             session = Session(page, url, args.outdir, args.ready_timeout, args.settle_timeout)
-            if args.broken_store or plan.uses_pad:
+            session.reload_at_once = args.reload_at_once
+            if args.store or plan.uses_pad:
                 page.call("Page.enable")
-            if args.broken_store:
+            if args.store == "refused":
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=BROKEN_STORE_JS)
                 session.store_refused = True
+            elif args.store:
+                page.call("Page.addScriptToEvaluateOnNewDocument", source=STORE_FAILURES_JS)
+                session.store_failures = -1 if args.store == "failing" else args.store_fails
             if plan.uses_pad:
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=PAD_JS)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
@@ -165,6 +199,15 @@ def run(args):
         raise
     finally:
         browser.close()
+
+
+def _store_kind(text):
+    if text in ("refused", "failing"):
+        return text
+    count = text[len("fails:"):] if text.startswith("fails:") else ""
+    if count.isdigit() and int(count) > 0:
+        return text
+    raise argparse.ArgumentTypeError("refused, failing or fails:N with N > 0")
 
 
 def _print_page_errors(page):
@@ -191,13 +234,19 @@ def main():
     parser.add_argument("outdir")
     parser.add_argument("--page-shot", help="a screenshot of the whole page, at the end")
     parser.add_argument("--chromium", default="chromium")
-    parser.add_argument("--broken-store", action="store_true",
-                        help="the page's IndexedDB refuses to open: the game must start fresh")
+    parser.add_argument("--store", type=_store_kind,
+                        help="refused: IndexedDB refuses to open; failing: every write fails; "
+                        "fails:N: the first game's first N writes fail")
+    parser.add_argument("--reload-at-once", action="store_true",
+                        help="reload without waiting for the saved data to reach IndexedDB")
     parser.add_argument("--ready-timeout", type=float, default=READY_TIMEOUT,
                         help="seconds a page load may take")
     parser.add_argument("--settle-timeout", type=float, default=SETTLE_TIMEOUT,
                         help="seconds a hint's search may take")
     args = parser.parse_args()
+    args.store_fails = 0
+    if args.store and args.store.startswith("fails:"):
+        args.store, args.store_fails = "fails", int(args.store[len("fails:"):])
     try:
         run(args)
     except (OSError, frame_script.ScriptError, cdp.CdpError, DriverError) as e:
