@@ -53,10 +53,6 @@ target_link_options(plumvault PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data/levels.lvp@/pack/levels.lvp")
 
-add_custom_command(TARGET plumvault POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/web/index.html
-          ${PROJECT_SOURCE_DIR}/dist/plumvault_64.png ${PV_WEB_SITE}/
-  VERBATIM)
 
 # The searches' Web Worker: the solver and the rules, with memory of its own.
 add_executable(plumvault_solver ${PROJECT_SOURCE_DIR}/src/app/solve_worker_main_web.cpp)
@@ -67,3 +63,21 @@ target_link_options(plumvault_solver PRIVATE
   -sBUILD_AS_WORKER=1 -sALLOW_MEMORY_GROWTH=1 "SHELL:--js-library ${PV_WEB_LIBRARY}"
   -sEXPORTED_FUNCTIONS=[_solve_worker_serve])
 add_dependencies(plumvault plumvault_solver)
+
+# The page, its manifest and icons, and the service worker that keeps the
+# site for visits with no network. Run at every build (it takes no time): a
+# changed page or asset, which need not relink the game, must still make a
+# new version.
+set(PV_WEB_PAGE_FILES ${PROJECT_SOURCE_DIR}/dist/web/index.html
+    ${PROJECT_SOURCE_DIR}/dist/web/manifest.webmanifest ${PROJECT_SOURCE_DIR}/dist/plumvault_64.png
+    ${PROJECT_SOURCE_DIR}/dist/web/plumvault_192.png ${PROJECT_SOURCE_DIR}/dist/web/plumvault_512.png)
+set(PV_WEB_CACHED index.html manifest.webmanifest plumvault_64.png plumvault_192.png
+    plumvault_512.png plumvault.js plumvault.wasm plumvault.data plumvault_solver.js
+    plumvault_solver.wasm)
+list(JOIN PV_WEB_CACHED "|" PV_WEB_CACHED)
+add_custom_target(plumvault_site ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PV_WEB_PAGE_FILES} ${PV_WEB_SITE}/
+  COMMAND ${CMAKE_COMMAND} -DSITE=${PV_WEB_SITE} -DTEMPLATE=${PROJECT_SOURCE_DIR}/dist/web/sw.js
+          -DFILES=${PV_WEB_CACHED} -P ${PROJECT_SOURCE_DIR}/cmake/web/site_version.cmake
+  VERBATIM)
+add_dependencies(plumvault_site plumvault)

@@ -6,7 +6,8 @@
 # gamepad.txt on a gamepad (the desktop's virtual one against a stand-in for
 # the browser's Gamepad API), broken_store.txt on a page refused its store,
 # store_flush.txt on a page whose first writes fail (waiting for the retries,
-# and leaving at once) and store_failing.txt on one whose writes all fail.
+# and leaving at once), store_failing.txt on one whose writes all fail, and
+# offline.txt reloaded with the network off (from the service worker's cache).
 # Shots, diffs and a screenshot of the whole page are left in build-web/webtest/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,6 +18,7 @@ broken_script=tests/web/broken_store.txt
 pad_script=tests/web/gamepad.txt
 flush_script=tests/web/store_flush.txt
 failing_script=tests/web/store_failing.txt
+offline_script=tests/web/offline.txt
 results=build-web/webtest
 tmp=$(mktemp -d)
 server=""
@@ -28,6 +30,9 @@ trap cleanup EXIT
 
 # The driver itself, on a stand-in page: no web build needed.
 /usr/bin/python3 tests/web/driver_test.py
+# The offline cache's versions and its service worker, in a stand-in for a
+# browser: two builds one after the other.
+/usr/bin/python3 tests/web/offline_cache_test.py
 
 # The desktop's frames, each script in a scratch copy without anybody's saves.
 cmake --build build --target plumvault-frames >/dev/null
@@ -47,6 +52,7 @@ desktop_frames "$broken_script" "$tmp/desktop-broken-store" --store refused
 desktop_frames "$pad_script" "$tmp/desktop-gamepad"
 desktop_frames "$flush_script" "$tmp/desktop-store-flush"
 desktop_frames "$failing_script" "$tmp/desktop-store-failing" --store failing
+desktop_frames "$offline_script" "$tmp/desktop-offline"
 desktop_done=$SECONDS
 
 scripts/web.sh --build-only build-web
@@ -73,6 +79,7 @@ cp -r "$tmp/desktop-broken-store" "$results/desktop-broken-store"
 cp -r "$tmp/desktop-gamepad" "$results/desktop-gamepad"
 cp -r "$tmp/desktop-store-flush" "$results/desktop-store-flush"
 cp -r "$tmp/desktop-store-failing" "$results/desktop-store-failing"
+cp -r "$tmp/desktop-offline" "$results/desktop-offline"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$script" \
   "$results/web" --page-shot "$results/page.png"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$broken_script" \
@@ -85,6 +92,8 @@ cp -r "$tmp/desktop-store-failing" "$results/desktop-store-failing"
   "$results/web-store-left-at-once" --store fails:1 --reload-at-once
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$failing_script" \
   "$results/web-store-failing" --store failing
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$offline_script" \
+  "$results/web-offline" --offline
 status=0
 /usr/bin/python3 tools/web/compare.py "$results/desktop" "$results/web" \
   --diff-dir "$results/diff" || status=$?
@@ -98,6 +107,8 @@ for run in retried left-at-once; do
 done
 /usr/bin/python3 tools/web/compare.py "$results/desktop-store-failing" "$results/web-store-failing" \
   --diff-dir "$results/diff-store-failing" || status=$?
+/usr/bin/python3 tools/web/compare.py "$results/desktop-offline" "$results/web-offline" \
+  --diff-dir "$results/diff-offline" || status=$?
 echo "web test: $((SECONDS - started)) s, of which the web build $((built - desktop_done)) s" \
   "(results in $results)"
 exit $status

@@ -218,16 +218,20 @@ class Browser:
         return "\n".join(self.log.read().decode(errors="replace").splitlines()[-lines:])
 
     def page(self):
+        return self.target("page")
+
+    def target(self, kind):
+        """The first target of a kind ("page", "service_worker"), driven as a page is."""
         url = f"http://127.0.0.1:{self.port}/json/list"
         deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             with urllib.request.urlopen(url, timeout=COMMAND_TIMEOUT) as answer:
                 targets = json.load(answer)
-            pages = [t for t in targets if t.get("type") == "page"]
-            if pages:
-                return Page(pages[0]["webSocketDebuggerUrl"])
+            found = [t for t in targets if t.get("type") == kind]
+            if found:
+                return Page(found[0]["webSocketDebuggerUrl"])
             time.sleep(0.05)
-        raise CdpError("chromium shows no page target")
+        raise CdpError(f"chromium shows no {kind} target")
 
     def close(self):
         if self.proc.poll() is None:

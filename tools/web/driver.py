@@ -4,6 +4,7 @@ saves the frames it names, as plumvault-frames does on the desktop.
 
     driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM] [--ready-timeout S]
               [--settle-timeout S] [--store refused|failing|fails:N] [--reload-at-once]
+              [--offline]
     driver.py --describe SCRIPT
 
 URL serves the built site; the page is opened with the query `?test`, where
@@ -19,7 +20,13 @@ stand-in for one from the page's first line on: headless Chromium has none.
 fails every write to it (failing) or only the first N writes of the first game
 (fails:N); a `settle` waits too until the saved data is in or the page has
 given up on it. --reload-at-once reloads without waiting for the saved data:
-the page's own leaving must flush it."""
+the page's own leaving must flush it.
+
+--offline turns the network off before each reload, once the page's service
+worker has taken the site in: the game must then start from that worker's
+cache alone. The reloaded page must be one the worker serves, and a file
+outside the cache must fail to load (the network is really off, for the
+worker too)."""
 
 import argparse
 import base64
@@ -53,6 +60,14 @@ STORE_FAILURES_JS = ("window.__pvStoreFailures = 0; "
                      "throw new DOMException('refused by the test', 'InvalidStateError'); } "
                      "return real.apply(this, arguments); }; })();")
 
+# The service worker has the whole site in its cache once it is active.
+SERVICE_WORKER_TIMEOUT = 60.0
+SERVICE_WORKER_ACTIVE_JS = ("navigator.serviceWorker.getRegistration().then(r => "
+                            "!!(r && r.active && r.active.state === 'activated'))")
+# A file the site does not have: the worker passes it to the network.
+NETWORK_PROBE_JS = ("fetch('pv-network-probe', {cache: 'no-store'})"
+                    ".then(() => 'answered', () => 'failed')")
+
 # Gamepad 0 as navigator.getGamepads() shows a real one with the standard
 # mapping, on every document the page opens: the game samples it at each input
 # poll, so a button changed between two pvStep calls is seen at the next one.
@@ -73,16 +88,39 @@ class DriverError(Exception):
 class Session:
     """The page under test and how many frames its game has run."""
 
-    def __init__(self, page, url, outdir, ready_timeout, settle_timeout):
+    def __init__(self, page, url, outdir, ready_timeout, settle_timeout, browser=None):
         self.page, self.url, self.outdir = page, url, outdir
+        self.browser = browser
         self.ready_timeout, self.settle_timeout = ready_timeout, settle_timeout
         self.frames = 0
         self.store_refused = False
         # Writes that fail in the first game (-1: every write of every game).
         self.store_failures = 0
         self.reload_at_once = False
+        self.offline = False
+        self.worker = None
+
+    def go_offline(self):
+        self.page.wait_for(SERVICE_WORKER_ACTIVE_JS, SERVICE_WORKER_TIMEOUT,
+                           "the service worker to take the site in")
+        # The page's own conditions do not reach its worker's fetches; each
+        # holds only while its connection is open.
+        if self.worker is None:
+            self.worker = self.browser.target("service_worker")
+        for target in (self.page, self.worker):
+            target.call("Network.enable")
+            target.call("Network.emulateNetworkConditions", offline=True, latency=0,
+                        downloadThroughput=-1, uploadThroughput=-1)
+
+    def check_offline(self):
+        if not self.page.evaluate("navigator.serviceWorker.controller !== null"):
+            raise DriverError("the page opened offline without its service worker")
+        if self.page.evaluate(NETWORK_PROBE_JS) != "failed":
+            raise DriverError("a file outside the site loaded: the network is not off")
 
     def open(self, reload):
+        if reload and self.offline:
+            self.go_offline()
         if reload:
             if not self.reload_at_once:
                 self.page.wait_for("window.pvSynced() === true", SYNC_TIMEOUT,
@@ -92,6 +130,8 @@ class Session:
             self.page.call("Page.navigate", url=self.url)
         self.page.wait_for("window.pvReady === true", self.ready_timeout, "the game to open")
         self.frames = 0
+        if reload and self.offline:
+            self.check_offline()
         # The page marks a store it could read; a refused one must not be.
         if self.store_refused and self.page.evaluate("window.Module.pvStoreMounted === true"):
             raise DriverError("the page read its store although the browser refused it")
@@ -170,10 +210,13 @@ def run(args):
     browser = cdp.Browser(args.chromium)
     try:
         page = browser.page()
+        session = None
         try:
             url = args.url + ("&" if "?" in args.url else "?") + "test"
-            session = Session(page, url, args.outdir, args.ready_timeout, args.settle_timeout)
+            session = Session(page, url, args.outdir, args.ready_timeout, args.settle_timeout,
+                              browser)
             session.reload_at_once = args.reload_at_once
+            session.offline = args.offline
             if args.store or plan.uses_pad:
                 page.call("Page.enable")
             if args.store == "refused":
@@ -193,6 +236,8 @@ def run(args):
             _print_page_errors(page)
             raise
         finally:
+            if session is not None and session.worker is not None:
+                session.worker.close()
             page.close()
     except (cdp.CdpError, DriverError):
         print("chromium's last words:\n" + browser.log_tail(), file=sys.stderr)
@@ -239,6 +284,9 @@ def main():
                         "fails:N: the first game's first N writes fail")
     parser.add_argument("--reload-at-once", action="store_true",
                         help="reload without waiting for the saved data to reach IndexedDB")
+    parser.add_argument("--offline", action="store_true",
+                        help="turn the network off before each reload, once the service worker "
+                        "holds the site")
     parser.add_argument("--ready-timeout", type=float, default=READY_TIMEOUT,
                         help="seconds a page load may take")
     parser.add_argument("--settle-timeout", type=float, default=SETTLE_TIMEOUT,
