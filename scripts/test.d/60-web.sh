@@ -7,7 +7,8 @@
 # the browser's Gamepad API), broken_store.txt on a page refused its store,
 # store_flush.txt on a page whose first writes fail (waiting for the retries,
 # and leaving at once), store_failing.txt on one whose writes all fail, and
-# offline.txt reloaded with the network off (from the service worker's cache).
+# offline.txt reloaded with the network off (from the service worker's cache),
+# its graphics then taken away (the page must say how to go on).
 # Shots, diffs and a screenshot of the whole page are left in build-web/webtest/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -93,7 +94,7 @@ cp -r "$tmp/desktop-offline" "$results/desktop-offline"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$failing_script" \
   "$results/web-store-failing" --store failing
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$offline_script" \
-  "$results/web-offline" --offline
+  "$results/web-offline" --offline --lose-context --page-shot "$results/page-context-lost.png"
 status=0
 /usr/bin/python3 tools/web/compare.py "$results/desktop" "$results/web" \
   --diff-dir "$results/diff" || status=$?

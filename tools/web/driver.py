@@ -4,7 +4,7 @@ saves the frames it names, as plumvault-frames does on the desktop.
 
     driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM] [--ready-timeout S]
               [--settle-timeout S] [--store refused|failing|fails:N] [--reload-at-once]
-              [--offline]
+              [--offline] [--lose-context]
     driver.py --describe SCRIPT
 
 URL serves the built site; the page is opened with the query `?test`, where
@@ -26,7 +26,10 @@ the page's own leaving must flush it.
 worker has taken the site in: the game must then start from that worker's
 cache alone. The reloaded page must be one the worker serves, and a file
 outside the cache must fail to load (the network is really off, for the
-worker too)."""
+worker too).
+
+--lose-context takes the game's WebGL context away at the end
+(WEBGL_lose_context): the page must then say how to go on."""
 
 import argparse
 import base64
@@ -67,6 +70,11 @@ SERVICE_WORKER_ACTIVE_JS = ("navigator.serviceWorker.getRegistration().then(r =>
 # A file the site does not have: the worker passes it to the network.
 NETWORK_PROBE_JS = ("fetch('pv-network-probe', {cache: 'no-store'})"
                     ".then(() => 'answered', () => 'failed')")
+
+LOSE_CONTEXT_JS = ("document.getElementById('canvas').getContext('webgl')"
+                   ".getExtension('WEBGL_lose_context').loseContext()")
+CONTEXT_LOST_TOLD_JS = ("getComputedStyle(document.getElementById('status')).display !== 'none' "
+                        "&& document.getElementById('status').textContent.includes('reload')")
 
 # Gamepad 0 as navigator.getGamepads() shows a real one with the standard
 # mapping, on every document the page opens: the game samples it at each input
@@ -228,6 +236,10 @@ def run(args):
             if plan.uses_pad:
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=PAD_JS)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
+            if args.lose_context:
+                page.evaluate(LOSE_CONTEXT_JS)
+                page.wait_for(CONTEXT_LOST_TOLD_JS, SYNC_TIMEOUT,
+                              "the page to say how to go on without its graphics")
             if args.page_shot:
                 shot = page.call("Page.captureScreenshot", format="png")
                 with open(args.page_shot, "wb") as f:
@@ -287,6 +299,9 @@ def main():
     parser.add_argument("--offline", action="store_true",
                         help="turn the network off before each reload, once the service worker "
                         "holds the site")
+    parser.add_argument("--lose-context", action="store_true",
+                        help="at the end, take the game's WebGL context away and wait for the "
+                        "page to say how to go on")
     parser.add_argument("--ready-timeout", type=float, default=READY_TIMEOUT,
                         help="seconds a page load may take")
     parser.add_argument("--settle-timeout", type=float, default=SETTLE_TIMEOUT,
