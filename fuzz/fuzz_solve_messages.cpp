@@ -5,7 +5,8 @@
 // belong to their level, or levels that do not load, must be refused, never
 // read past.
 //
-// Input: one byte for the kind (even: a hint, odd: a verdict), then the bytes.
+// Input: one byte for the kind (modulo 3: a hint, a verdict, the designer
+// panel's measures), then the bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -49,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SolveVerdictAnswer verdict_answer;
     if (solve_job_decode(bytes, &verdict_answer) && solve_job_encode(verdict_answer) != bytes)
         abort();
-    if (data[0] % 2 == 0) {
+    SolveMeasureAnswer measure_answer;
+    if (solve_job_decode(bytes, &measure_answer) && solve_job_encode(measure_answer) != bytes)
+        abort();
+    if (data[0] % 3 == 0) {
         SolveHintRequest request;
         if (!read_back(bytes, &request)) return 0;
         const SolveHintAnswer answer = solve_job_hint(request, nullptr);
@@ -58,12 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (answer.ended == SOLVE_ENDED_WINNABLE &&
             (answer.route.empty() || answer.route[0].state != request.state))
             abort();
-    } else {
+    } else if (data[0] % 3 == 1) {
         SolveVerdictRequest request;
         if (!read_back(bytes, &request)) return 0;
         const SolveVerdictAnswer answer = solve_job_verdict(request, nullptr);
         check_round_trip(answer);
         if (answer.ended == SOLVE_ENDED_WINNABLE && answer.moves == 0) abort();
+    } else {
+        SolveMeasureRequest request;
+        if (!read_back(bytes, &request)) return 0;
+        check_round_trip(solve_job_measure(request, nullptr));
     }
     return 0;
 }

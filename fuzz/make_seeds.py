@@ -62,6 +62,8 @@ def write_message_seeds(levels):
         write("solve_messages", f"verdict{index:02d}", search_request(levels[index]))
     # A hint from a state that is not the level's: refused by the search.
     write("solve_messages", "hint_no_state", search_request(levels[0], b""))
+    # The designer panel's measures of a small level (kind 2, laid out as a verdict's request).
+    write("solve_messages", "measure00", bytes([2]) + search_request(levels[0])[1:])
 
 
 def write(folder, file_name, data):

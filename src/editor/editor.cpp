@@ -109,7 +109,8 @@ void _LE_carry_out_requests() {
 // The verdict, and the designer panel's figures while it is shown, are asked
 // for the level as it stands once the mouse button is up.
 void _LE_ask_verdict() {
-    const bool measure = LE_designer_shown && LE_measures_stale;
+    const bool measure = LE_designer_shown && LE_measures_stale && !LE_verdict_stale &&
+                         LE_verdict_poll().kind != LE_VERDICT_THINKING;
     if ((!LE_verdict_stale && !measure) || LE_mouse_left_down || !l) return;
     std::uint8_t *data = nullptr;
     std::uint32_t length = 0;
@@ -122,7 +123,10 @@ void _LE_ask_verdict() {
             LE_verdict_stale = false;
             LE_measures_stale = true;
         }
-        if (LE_designer_shown && LE_measures_stale) {
+        // One search at a time beside the frame loop: the figures are asked
+        // once the verdict is in, so the frame loop always keeps a core.
+        if (LE_designer_shown && LE_measures_stale &&
+            LE_verdict_poll().kind != LE_VERDICT_THINKING) {
             LE_measures_ask(data, length);
             LE_measures_stale = false;
         }

@@ -15,6 +15,24 @@ bool _solve_is_move(char move) { return move == 'L' || move == 'R' || move == 'A
 
 bool _solve_is_ended(std::uint8_t ended) { return ended <= SOLVE_ENDED_TOO_DEEP; }
 
+// The verdict and the designer panel ask about a level in the same words.
+template <typename Request> std::vector<std::uint8_t> _solve_encode_level(const Request &m) {
+    SolveWire out;
+    out.put(m.max_states);
+    out.put(m.max_seconds);
+    out.put_bytes(m.raw);
+    return out.bytes;
+}
+
+template <typename Request>
+bool _solve_decode_level(const std::vector<std::uint8_t> &bytes, Request *m) {
+    SolveWire in = _solve_wire_of(bytes);
+    m->max_states = in.get<std::uint64_t>();
+    m->max_seconds = in.get<double>();
+    m->raw = in.get_bytes();
+    return in.whole();
+}
+
 } // namespace
 
 std::vector<std::uint8_t> solve_job_encode(const SolveHintRequest &m) {
@@ -65,19 +83,11 @@ bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveHintAnswer *m
 }
 
 std::vector<std::uint8_t> solve_job_encode(const SolveVerdictRequest &m) {
-    SolveWire out;
-    out.put(m.max_states);
-    out.put(m.max_seconds);
-    out.put_bytes(m.raw);
-    return out.bytes;
+    return _solve_encode_level(m);
 }
 
 bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveVerdictRequest *m) {
-    SolveWire in = _solve_wire_of(bytes);
-    m->max_states = in.get<std::uint64_t>();
-    m->max_seconds = in.get<double>();
-    m->raw = in.get_bytes();
-    return in.whole();
+    return _solve_decode_level(bytes, m);
 }
 
 std::vector<std::uint8_t> solve_job_encode(const SolveVerdictAnswer &m) {
@@ -95,19 +105,11 @@ bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveVerdictAnswer
 }
 
 std::vector<std::uint8_t> solve_job_encode(const SolveMeasureRequest &m) {
-    SolveWire out;
-    out.put(m.max_states);
-    out.put(m.max_seconds);
-    out.put_bytes(m.raw);
-    return out.bytes;
+    return _solve_encode_level(m);
 }
 
 bool solve_job_decode(const std::vector<std::uint8_t> &bytes, SolveMeasureRequest *m) {
-    SolveWire in = _solve_wire_of(bytes);
-    m->max_states = in.get<std::uint64_t>();
-    m->max_seconds = in.get<double>();
-    m->raw = in.get_bytes();
-    return in.whole();
+    return _solve_decode_level(bytes, m);
 }
 
 std::vector<std::uint8_t> solve_job_encode(const SolveMeasureAnswer &m) {

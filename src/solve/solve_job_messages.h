@@ -127,6 +127,13 @@ struct SolveWire {
         bytes.insert(bytes.end(), v.begin(), v.end());
     }
     template <typename T> T get() {
+        // A flag travels as one byte, 0 or 1; any other byte is no flag (and
+        // copied into a bool it would be an undefined one).
+        if constexpr (std::is_same_v<T, bool>) {
+            const auto byte = get<std::uint8_t>();
+            if (byte > 1) ok = false;
+            return ok && byte == 1;
+        }
         T value{};
         if (!ok || bytes.size() - at < sizeof value) {
             ok = false;

@@ -32,8 +32,12 @@ class Designer : public EditorScreen {
     void settle_figures() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         frame();
-        while (LE_designer_marks_stale() && LE_measures_state == LE_MEASURES_THINKING &&
-               std::chrono::steady_clock::now() < until) {
+        // Figures still to come: asked once the verdict is in, then measured.
+        const auto waiting = [] {
+            return LE_designer_marks_stale() && (LE_measures_state == LE_MEASURES_THINKING ||
+                                                 LE_measures_state == LE_MEASURES_KNOWN);
+        };
+        while (waiting() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             frame();
         }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "data/level_text.h"
+#include "data/levelpack.h"
 #include "pv_test.h"
 
 namespace solvetest {
@@ -38,6 +39,30 @@ ToolRun run_solve(const std::string &args) {
     const int raw = std::system(cmd.c_str());
     return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, pvtest::read_file("solve_out.txt"),
                    pvtest::read_file("solve_err.txt")};
+}
+
+void write_raw_pack(const std::string &path, std::vector<std::vector<std::uint8_t>> raws) {
+    std::vector<LevelpackEntry> entries;
+    for (auto &raw : raws)
+        entries.push_back(
+            LevelpackEntry{static_cast<std::uint32_t>(raw.size()), raw.data(), nullptr, 0, 0});
+    Levelpack pack{};
+    pack.name = const_cast<char *>("Solver test");
+    pack.author = const_cast<char *>("Tests");
+    pack.level_count = static_cast<std::uint8_t>(entries.size());
+    pack.entries = entries.data();
+    std::uint8_t *bytes = nullptr;
+    std::size_t length = 0;
+    ASSERT_TRUE(LP_serialize(&pack, &bytes, &length));
+    pvtest::write_file(path, std::string(reinterpret_cast<char *>(bytes), length));
+    std::free(bytes);
+}
+
+void write_pack(const std::string &path, const std::vector<std::string> &texts) {
+    std::vector<std::vector<std::uint8_t>> raws;
+    for (const std::string &t : texts)
+        raws.push_back(raw_of(t));
+    write_raw_pack(path, std::move(raws));
 }
 
 } // namespace solvetest

@@ -57,6 +57,19 @@ TEST(SolveWire, AShortMessageIsRefusedNotOverread) {
     EXPECT_FALSE(after.ok);
 }
 
+// A flag is one byte, 0 or 1: any other byte refuses the message rather than
+// make a bool of it.
+TEST(SolveWire, AFlagIsZeroOrOne) {
+    for (const std::uint8_t byte : {0, 1, 2, 10, 255}) {
+        SCOPED_TRACE(int(byte));
+        SolveWire out;
+        out.put(byte);
+        SolveWire in = wire_of(out);
+        EXPECT_EQ(in.get<bool>(), byte == 1);
+        EXPECT_EQ(in.ok, byte <= 1);
+    }
+}
+
 TEST(SolveWire, ANegativeSizeIsAnEmptyMessage) {
     const char byte = 1;
     SolveWire in(&byte, -5);

@@ -13,23 +13,7 @@
 
 namespace {
 
-// A sealed pack of the given raw entries, whatever they hold.
-void write_raw_pack(const std::string &path, std::vector<std::vector<std::uint8_t>> raws) {
-    std::vector<LevelpackEntry> entries;
-    for (auto &raw : raws)
-        entries.push_back(
-            LevelpackEntry{static_cast<std::uint32_t>(raw.size()), raw.data(), nullptr, 0, 0});
-    Levelpack pack{};
-    pack.name = const_cast<char *>("Short entries");
-    pack.author = const_cast<char *>("Tests");
-    pack.level_count = static_cast<std::uint8_t>(entries.size());
-    pack.entries = entries.data();
-    std::uint8_t *bytes = nullptr;
-    std::size_t length = 0;
-    ASSERT_TRUE(LP_serialize(&pack, &bytes, &length));
-    pvtest::write_file(path, std::string(reinterpret_cast<char *>(bytes), length));
-    std::free(bytes);
-}
+using solvetest::write_raw_pack;
 
 struct ShortEntryCase {
     const char *what;

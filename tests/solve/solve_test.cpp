@@ -190,25 +190,7 @@ TEST(ShippedLevels, OneThreadAndTwoFindTheSameSolution) {
 using solvetest::run_solve;
 using solvetest::ToolRun;
 
-void write_pack(const std::string &path, const std::vector<std::string> &texts) {
-    Levelpack pack{};
-    std::vector<LevelpackEntry> entries;
-    std::vector<std::vector<std::uint8_t>> raws;
-    for (const std::string &t : texts)
-        raws.push_back(raw_of(t));
-    for (auto &raw : raws)
-        entries.push_back(
-            LevelpackEntry{static_cast<std::uint32_t>(raw.size()), raw.data(), nullptr, 0, 0});
-    pack.name = const_cast<char *>("Solver test");
-    pack.author = const_cast<char *>("Tests");
-    pack.level_count = static_cast<std::uint8_t>(entries.size());
-    pack.entries = entries.data();
-    std::uint8_t *bytes = nullptr;
-    std::size_t length = 0;
-    ASSERT_TRUE(LP_serialize(&pack, &bytes, &length));
-    pvtest::write_file(path, std::string(reinterpret_cast<char *>(bytes), length));
-    free(bytes);
-}
+using solvetest::write_pack;
 
 class SolveProgram : public testing::Test {
   protected:
