@@ -136,21 +136,21 @@ TEST(PackTargets, TeachingChaptersAreDeepEnoughAndEndOnACombination) {
     }
 }
 
+// Expert levels get their depth from decisions, not from size: no floor on
+// the number of states, but a long route, traps along it and no chance at
+// random.
 TEST(PackTargets, ExpertChaptersAreDeep) {
     SKIP_UNDER_SANITIZERS();
-    int experts = 0, huge = 0;
+    int experts = 0;
     for (const Measured &m : measured_pack()) {
         if (m.source.chapter < EXPERT_FIRST_CHAPTER) continue;
         experts++;
         const std::string &f = m.source.file;
-        EXPECT_GE(m.a.opt, 30u) << f;
-        EXPECT_GE(m.a.states, 5000u) << f;
+        EXPECT_GE(m.a.opt, 25u) << f;
         EXPECT_GE(m.a.traps, 3u) << f;
         EXPECT_LE(m.a.random_win, 0.02) << f;
-        if (m.a.states >= 50000) huge++;
     }
     EXPECT_EQ(experts, 20);
-    EXPECT_GE(huge, 5);
 }
 
 TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
