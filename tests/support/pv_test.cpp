@@ -34,7 +34,19 @@ static void copy_tree(const std::string &name) {
 }
 
 void copy_shipped_assets() { copy_tree("assets"); }
-void copy_shipped_data() { copy_tree("data"); }
+// Only what ships: a game or a tool run from the source folder leaves its
+// savegame, settings and backups there, and no test may start from them.
+void copy_shipped_data() {
+    copy_tree("data");
+    for (const auto &entry : fs::directory_iterator("data")) {
+        const std::string name = entry.path().filename().string();
+        const auto ends = [&name](const std::string &tail) {
+            return name.size() >= tail.size() &&
+                   name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (name == "config.conf" || ends(".sav") || ends(".bak")) fs::remove(entry.path());
+    }
+}
 
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
