@@ -108,10 +108,15 @@ void _LE_carry_out_requests() {
 // A drag asks once, when the button is let go, rather than at every cell.
 // The verdict, and the designer panel's figures while it is shown, are asked
 // for the level as it stands once the mouse button is up.
+// One search at a time beside the frame loop: the figures are asked once the
+// verdict is in, so the frame loop always keeps a core.
+bool _LE_measures_due() {
+    return LE_designer_shown && LE_measures_stale && !LE_verdict_stale &&
+           LE_verdict_poll().kind != LE_VERDICT_THINKING;
+}
+
 void _LE_ask_verdict() {
-    const bool measure = LE_designer_shown && LE_measures_stale && !LE_verdict_stale &&
-                         LE_verdict_poll().kind != LE_VERDICT_THINKING;
-    if ((!LE_verdict_stale && !measure) || LE_mouse_left_down || !l) return;
+    if ((!LE_verdict_stale && !_LE_measures_due()) || LE_mouse_left_down || !l) return;
     std::uint8_t *data = nullptr;
     std::uint32_t length = 0;
     char *name = nullptr;
@@ -123,10 +128,7 @@ void _LE_ask_verdict() {
             LE_verdict_stale = false;
             LE_measures_stale = true;
         }
-        // One search at a time beside the frame loop: the figures are asked
-        // once the verdict is in, so the frame loop always keeps a core.
-        if (LE_designer_shown && LE_measures_stale &&
-            LE_verdict_poll().kind != LE_VERDICT_THINKING) {
+        if (_LE_measures_due()) {
             LE_measures_ask(data, length);
             LE_measures_stale = false;
         }

@@ -80,6 +80,12 @@ static int _solid_last_open_row(int index, int col, int toward) {
     return edge;
 }
 
+// The row a moving solid's leading edge is in: the lower edge when it moves
+// down, the upper one when it moves up.
+static int _solid_leading_row(float y, int dir) {
+    return dir == 1 ? static_cast<int>(y / CELL) : static_cast<int>((y - CELL) / CELL);
+}
+
 static void _solid_update_falling(int index, int col) {
     Solid &s = l->solids[index];
     const float accel = FALL_ACCEL * static_cast<float>(s.gravity) * delta;
@@ -93,8 +99,7 @@ static void _solid_update_falling(int index, int col) {
     // cell before, and its own gravity takes over from there.
     const int travel = s.speed_y < 0.0f ? -1 : 1;
     if (s.speed_y != 0.0f && travel != s.gravity) {
-        const int ahead = travel == 1 ? static_cast<int>(s.position.y / CELL)
-                                      : static_cast<int>((s.position.y - CELL) / CELL);
+        const int ahead = _solid_leading_row(s.position.y, travel);
         if (_solid_cell_is_firm(ahead, col, static_cast<std::int8_t>(travel), index)) {
             s.position.y =
                 static_cast<float>(std::clamp(ahead - travel, 0, GRID_ROWS - 1)) * CELL + CELL;
@@ -102,9 +107,7 @@ static void _solid_update_falling(int index, int col) {
             return;
         }
     }
-    // The leading edge: the lower one when falling down, the upper one when falling up.
-    const int lead = s.gravity == 1 ? static_cast<int>(s.position.y / CELL)
-                                    : static_cast<int>((s.position.y - CELL) / CELL);
+    const int lead = _solid_leading_row(s.position.y, s.gravity);
     bool lands = _solid_cell_is_firm(lead, col, s.gravity, index);
     int rest = lead - s.gravity;
     // A fall that runs against the solid's gravity (into the lit cells of a
