@@ -27,13 +27,13 @@
 #include "data/levelpack.h"
 #include "fuzz_level_checks.h"
 #include "fuzz_scratch.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/crc.h"
 #include "play/level_init.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "rl_test.h"
 
@@ -152,10 +152,11 @@ void check_start(uint8_t index, const LevelpackEntry &e) {
         abort();
 
     // The play state of a fresh start.
-    if (gravity_dir != 1 || gravity_switched || switch_plate_pressed || keycard_in_inventory ||
-        keycard_activated || goal_activated || goal_reached || goal_reached_new_record ||
-        next_action_queued || !goal_reached_blink_visible || goal_reached_blink_ttl != 0.5f ||
-        L_master_animation_type != MASTER_ANIMATION_NONE)
+    if (L_play.gravity_dir != 1 || L_play.gravity_switched || L_play.switch_plate_pressed ||
+        L_play.keycard_in_inventory || L_play.keycard_activated || L_play.goal_activated ||
+        L_play.goal_reached || goal_reached_new_record || L_play.next_action_queued ||
+        !goal_reached_blink_visible || goal_reached_blink_ttl != 0.5f ||
+        L_play.master_animation.type != MASTER_ANIMATION_NONE)
         abort();
 }
 
@@ -170,8 +171,7 @@ void check_frame(const RawLevel &r) {
     }
 }
 
-// Plays a few frames of the level screen with nothing pressed, its animations
-// counted down as its drawing does (solids stand still while one runs).
+// Plays a few frames of the level screen with nothing pressed.
 void play_frames(const LevelpackEntry &e) {
     const RawLevel r = read_raw(e.raw_data);
     L_draw_master_animation_clear();
@@ -179,7 +179,6 @@ void play_frames(const LevelpackEntry &e) {
         RLT_PollInput();
         delta = FRAME_TIME;
         L_update_level();
-        _L_draw_master_animation_update();
         check_frame(r);
     }
 }

@@ -17,12 +17,12 @@
 #include "data/levelpack.h"
 #include "fuzz_level_checks.h"
 #include "fuzz_scratch.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "rl_test.h"
 
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check_level(loaded, apart);
 
     bool down[KEY_COUNT] = {};
-    for (size_t f = 0; f < frame_count && l != nullptr && !goal_reached; f++) {
+    for (size_t f = 0; f < frame_count && l != nullptr && !L_play.goal_reached; f++) {
         for (int k = 0; k < KEY_COUNT; k++) {
             const bool want = (frames[f] >> k) & 1;
             if (want != down[k]) RLT_PushKey(input_game_keyboard[FRAME_KEYS[k]], want);
@@ -119,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         RLT_PollInput();
         delta = FRAME_TIME;
         L_update_level();
-        _L_draw_master_animation_update();
         check_level(loaded, apart);
     }
     for (int k = 0; k < KEY_COUNT; k++)

@@ -9,7 +9,7 @@
 
 // One level per thread: the game plays on its main thread only; the solver
 // plays a copy of the level on each core.
-thread_local Level *l = nullptr;
+thread_local constinit Level *l = nullptr;
 
 // clang-format off
 const uint8_t EMPTY_LEVEL_RAW_DATA[EMPTY_LEVEL_RAW_DATA_LEN] = {

@@ -61,6 +61,14 @@ struct Solid {
     float target_x;   // x at which the step under way ends
 };
 
+// Alike in every field (the padding between them plays no part).
+inline bool operator==(const Solid &a, const Solid &b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.speed_y == b.speed_y &&
+           a.state == b.state && a.on_goal == b.on_goal && a.move_dir == b.move_dir &&
+           a.facing == b.facing && a.gravity == b.gravity && a.type == b.type &&
+           a.target_x == b.target_x;
+}
+
 // +1 stands on a floor, -1 hangs from a ceiling.
 struct GravitySwitch {
     int8_t dir;
@@ -101,7 +109,7 @@ struct Level {
 };
 
 // The current level of the game and of the editor; null when none is loaded.
-extern thread_local Level *l;
+extern thread_local constinit Level *l;
 
 // Raw level data of a new level: "Level #000", extra_value 42.
 constexpr size_t EMPTY_LEVEL_RAW_DATA_LEN = 344;

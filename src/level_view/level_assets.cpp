@@ -6,7 +6,7 @@
 #include "data/level.h"
 #include "level_view/level_hint_draw.h"
 #include "level_view/level_scene.h"
-#include "level_view/master_animation.h"
+#include "play/master_animation.h"
 #include "ui/ux_assets.h"
 #include "ui/ux_buttons.h"
 #include "ui/ux_picture.h"

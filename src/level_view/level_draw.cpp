@@ -5,7 +5,6 @@
 #include "level_view/level_hint_draw.h"
 #include "level_view/level_hud.h"
 #include "level_view/level_scene.h"
-#include "level_view/master_animation.h"
 #include "play/level_play.h"
 #include "ui/ux_draw.h"
 #include "ui/ux_popup.h"
@@ -14,15 +13,13 @@ static constexpr Rectangle WINDOW_RECT{0.0f, 0.0f, GAME_WINDOW_WIDTH, GAME_WINDO
 
 void L_draw(void) {
     if (l == nullptr) return;
-    // The draw side owns the master animation's clock: play waits on it.
-    _L_draw_master_animation_update();
     // No clear: the background covers the whole window.
     BeginDrawing();
     DrawTexturePro(L_background_texture, *L_background, WINDOW_RECT, Vector2{0.0f, 0.0f}, 0.0f,
                    WHITE);
     _L_draw_hud();
     // The splash covers the grid; the scene is not drawn under it.
-    if (goal_reached) {
+    if (L_play.goal_reached) {
         _L_draw_goal_reached();
     } else {
         _L_draw_regular();

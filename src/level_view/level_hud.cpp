@@ -41,7 +41,7 @@ static void _L_draw_moves(void) {
 // Boxes still to place. Counts beyond the field's two digits show 99: the
 // digit strip has no frame for a first digit above 9.
 static void _L_draw_boxes_left(void) {
-    unsigned left = static_cast<std::uint8_t>(l->goal_boxes_count - boxes_on_goal);
+    unsigned left = static_cast<std::uint8_t>(l->goal_boxes_count - L_play.boxes_on_goal);
     if (left > L_HUD_BOXES_MAX) left = L_HUD_BOXES_MAX;
     _L_draw_digit(static_cast<std::uint8_t>(left / 10), L_HUD_BOXES_X[0], L_HUD_BOXES_Y);
     _L_draw_digit(static_cast<std::uint8_t>(left % 10), L_HUD_BOXES_X[1], L_HUD_BOXES_Y);
@@ -69,11 +69,11 @@ void _L_draw_hud(void) {
     _L_draw_moves();
     _L_draw_boxes_left();
     // Any gravity but -1 shows the "down" set.
-    const bool up = gravity_dir == -1;
+    const bool up = L_play.gravity_dir == -1;
     _L_draw_picture(L_grav_texture, L_grav[up ? 2 : 3], L_HUD_GRAV_UPPER);
     _L_draw_picture(L_grav_texture, L_grav[up ? 1 : 0], L_HUD_GRAV_LOWER);
     _L_draw_picture(L_led_texture, L_led[up ? 0 : 1], L_HUD_LED);
-    if (keycard_in_inventory) _L_draw_picture(L_spr_texture, L_frame_keycard, L_HUD_KEYCARD);
+    if (L_play.keycard_in_inventory) _L_draw_picture(L_spr_texture, L_frame_keycard, L_HUD_KEYCARD);
     if (input_on_gamepad()) {
         const Rectangle whole{0.0f, 0.0f, static_cast<float>(L_hud_pad_texture.width),
                               static_cast<float>(L_hud_pad_texture.height)};

@@ -5,9 +5,9 @@
 #include "app/game.h"
 #include "data/level.h"
 #include "level_view/level_assets.h"
-#include "level_view/master_animation.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 
 float L_anim_player_count;
@@ -80,9 +80,9 @@ static bool _L_placed(Vector2 p) {
 // Master-animation frames: things that open count from the start, things
 // that close from the end.
 static int _L_from_start(void) {
-    return L_master_animation_frames - L_master_animation_frames_left;
+    return L_play.master_animation.frames - L_play.master_animation.frames_left;
 }
-static int _L_from_end(void) { return L_master_animation_frames_left - 1; }
+static int _L_from_end(void) { return L_play.master_animation.frames_left - 1; }
 
 // The frame of a gate cell while its master animation runs, or null.
 static const Rectangle *_L_gate_animated(std::uint8_t code) {
@@ -160,7 +160,7 @@ static void _L_draw_exit(void) {
     const bool animated = _L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT);
     const Vector2 at = l->exit;
     const Vector2 top{at.x, at.y - LEVEL_CELL_SIZE_F};
-    if (!goal_activated) {
+    if (!L_play.goal_activated) {
         _L_sprite(animated ? L_frame_exit_opening[_L_from_end()] : L_frame_exit_off, at);
         if (top.y >= 0.0f)
             _L_sprite(animated ? L_frame_exit_top_opening[_L_from_end()] : L_frame_exit_top_off,
@@ -186,14 +186,16 @@ static void _L_draw_gravity_switches(void) {
         const GravitySwitch &s = l->gravity_switches[i];
         const Vector2 at = s.position;
         if (s.dir == -1) {
-            _L_sprite(gravity_dir == 1 ? L_frame_gswitch_up_on[L_anim_gswitch_on_current_frame]
-                                       : L_frame_gswitch_up_off,
+            _L_sprite(L_play.gravity_dir == 1
+                          ? L_frame_gswitch_up_on[L_anim_gswitch_on_current_frame]
+                          : L_frame_gswitch_up_off,
                       at);
             if (at.y - LEVEL_CELL_SIZE_F >= 0.0f)
                 _L_sprite(L_frame_gswitch_up_other, {at.x, at.y - LEVEL_CELL_SIZE_F});
         } else {
-            _L_sprite(gravity_dir == -1 ? L_frame_gswitch_down_on[L_anim_gswitch_on_current_frame]
-                                        : L_frame_gswitch_down_off,
+            _L_sprite(L_play.gravity_dir == -1
+                          ? L_frame_gswitch_down_on[L_anim_gswitch_on_current_frame]
+                          : L_frame_gswitch_down_off,
                       at);
             if (at.y + LEVEL_CELL_SIZE_F <= LAST_ROW_Y)
                 _L_sprite(L_frame_gswitch_down_other, {at.x, at.y + LEVEL_CELL_SIZE_F});
@@ -232,7 +234,7 @@ static void _L_draw_beams(void) {
 // from its mount above.
 static void _L_draw_switch_plates(void) {
     const Rectangle *plate =
-        switch_plate_pressed ? L_frame_switch_plate_on : L_frame_switch_plate_off;
+        L_play.switch_plate_pressed ? L_frame_switch_plate_on : L_frame_switch_plate_off;
     for (int i = 0; i < l->switch_plates_count; i++) {
         const SwitchPlate &p = l->switch_plates[i];
         const Vector2 at = p.position;
@@ -250,7 +252,7 @@ static void _L_draw_switch_plates(void) {
 }
 
 static void _L_draw_keycard(void) {
-    if (!_L_placed(l->keycard) || keycard_in_inventory) return;
+    if (!_L_placed(l->keycard) || L_play.keycard_in_inventory) return;
     L_anim_keycard_count += L_ANIM_KEYCARD_RATE * delta;
     if (L_anim_keycard_count >= 1.0f) {
         L_anim_keycard_count = 0.0f;
@@ -264,7 +266,7 @@ static void _L_draw_keycard(void) {
 
 static void _L_draw_keycard_reader(void) {
     if (!_L_placed(l->keycard_reader)) return;
-    if (keycard_activated) {
+    if (L_play.keycard_activated) {
         _L_sprite(L_frame_keycard_reader_off, l->keycard_reader);
         return;
     }

@@ -92,7 +92,7 @@ void audio_quit() {
     _audio_music_paused = false;
 }
 
-thread_local bool audio_fx_silent = false;
+thread_local constinit bool audio_fx_silent = false;
 
 void audio_fx_play(uint8_t fx) {
     if (audio_fx_silent || !audio_has_fx || !_audio_init || fx >= FX_COUNT) return;

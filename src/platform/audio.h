@@ -36,7 +36,7 @@ extern bool audio_has_music;
 extern bool audio_has_fx;
 // Set on a thread that plays the rules for the solver: its pushes and switches
 // must not be heard.
-extern thread_local bool audio_fx_silent;
+extern thread_local constinit bool audio_fx_silent;
 extern bool _audio_init;
 extern bool _audio_music_paused;
 extern uint8_t _audio_music_current;

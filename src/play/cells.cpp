@@ -26,7 +26,8 @@ static constexpr GateRule _L_gate_rules[] = {
 static std::uint8_t _L_gate_next(std::uint8_t code) {
     for (const GateRule &rule : _L_gate_rules) {
         if (rule.from != code) continue;
-        const bool condition = rule.on_keycard ? keycard_activated : switch_plate_pressed;
+        const bool condition =
+            rule.on_keycard ? L_play.keycard_activated : L_play.switch_plate_pressed;
         return condition == rule.when ? rule.to : code;
     }
     return code;

@@ -46,7 +46,7 @@ void L_goal_start(void) {
     }
     if (recorded) SV_write(lp);
 
-    goal_reached = true;
+    L_play.goal_reached = true;
     audio_pause_music();
     audio_fx_play(FX_END_LEVEL);
 

@@ -171,7 +171,7 @@ void L_hint_drop(void) {
 
 void L_hint_update(void) {
     _L_hint_take_answer();
-    _L_hint_rested = !goal_reached && L_level_rests();
+    _L_hint_rested = !L_play.goal_reached && L_level_rests();
     if (L_hint_shown == HINT_NONE) return;
     if (!_L_hint_rested) {
         L_hint_drop();

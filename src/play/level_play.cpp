@@ -1,17 +1,15 @@
 #include "play/level_play.h"
 
 #include "data/level.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "play/cells.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "play/undo.h"
 
-thread_local bool goal_activated;
-thread_local bool goal_activated_previous;
-thread_local std::uint8_t boxes_on_goal;
-thread_local bool goal_reached;
+thread_local constinit PlayState L_play = PLAY_STATE_START;
+
 thread_local float goal_reached_par_interval_ttl;
 thread_local float goal_reached_final_ttl;
 thread_local std::uint32_t goal_reached_par_display;
@@ -22,17 +20,12 @@ thread_local bool goal_reached_blink_visible;
 thread_local std::uint32_t goal_reached_vault_record;
 
 void _L_init_play_state(void) {
-    gravity_dir = 1;
-    gravity_switched = false;
-    switch_plate_pressed = false;
-    keycard_in_inventory = false;
-    keycard_activated = false;
-    goal_activated = false;
-    goal_activated_previous = false;
-    goal_reached = false;
+    // A restart leaves a running master animation to play to its end.
+    const MasterAnimation running = L_play.master_animation;
+    L_play = PLAY_STATE_START;
+    L_play.master_animation = running;
     goal_reached_new_record = false;
     goal_reached_vault_record = 0;
-    next_action_queued = false;
     goal_reached_blink_ttl = 0.5f;
     goal_reached_blink_visible = true;
     marker_init_level();
@@ -42,10 +35,10 @@ void _L_init_play_state(void) {
 }
 
 static void _L_update_exit(void) {
-    goal_activated_previous = goal_activated;
-    goal_activated = l->goal_boxes_count == boxes_on_goal;
-    if (goal_activated == goal_activated_previous) return;
-    audio_fx_play(goal_activated ? FX_EXIT_OPEN : FX_EXIT_CLOSES);
+    L_play.goal_activated_previous = L_play.goal_activated;
+    L_play.goal_activated = l->goal_boxes_count == L_play.boxes_on_goal;
+    if (L_play.goal_activated == L_play.goal_activated_previous) return;
+    audio_fx_play(L_play.goal_activated ? FX_EXIT_OPEN : FX_EXIT_CLOSES);
     L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
 }
 
@@ -69,12 +62,12 @@ static bool _L_update_markers(void) {
 bool _L_update_level_motion(void) {
     if (L_draw_master_animation_active_any()) return false;
 
-    boxes_on_goal = 0;
+    L_play.boxes_on_goal = 0;
     for (int i = 0; i < l->solids_count; i++) {
         solid_update(i);
-        if (l->solids[i].on_goal) boxes_on_goal++;
+        if (l->solids[i].on_goal) L_play.boxes_on_goal++;
     }
-    gravity_switched = false;
+    L_play.gravity_switched = false;
 
     _L_update_exit();
     if (_L_update_markers()) return false;
@@ -86,14 +79,23 @@ bool _L_update_level_motion(void) {
     L_undo_after_player(switch_gravity);
     if (exit_reached) return true;
     if (switch_gravity) {
-        gravity_dir = static_cast<std::int8_t>(-gravity_dir);
-        gravity_switched = true;
+        L_play.gravity_dir = static_cast<std::int8_t>(-L_play.gravity_dir);
+        L_play.gravity_switched = true;
     }
     return false;
 }
 
+bool L_play_frame(std::int8_t direction, bool action) {
+    if (action) L_play.next_action_queued = true;
+    next_direction_requested = direction;
+    const bool exit_reached = _L_update_level_motion();
+    _L_draw_master_animation_update();
+    return exit_reached;
+}
+
 bool L_level_rests(void) {
-    if (l == nullptr || L_draw_master_animation_active_any() || gravity_switched) return false;
+    if (l == nullptr || L_draw_master_animation_active_any() || L_play.gravity_switched)
+        return false;
     for (int i = 0; i < l->solids_count; i++) {
         const Solid &s = l->solids[i];
         if (s.state != SOLID_STATE_IDLE || s.move_dir != 0) return false;
@@ -101,6 +103,6 @@ bool L_level_rests(void) {
         const int col = L_position_col(s.position);
         if (!_solid_cell_is_firm(row + s.gravity, col, s.gravity, i)) return false;
     }
-    if (keycard_activated != keycard_activated_previous) return false;
-    return _marker_check_switch_plates_pressed() == switch_plate_pressed;
+    if (L_play.keycard_activated != L_play.keycard_activated_previous) return false;
+    return _marker_check_switch_plates_pressed() == L_play.switch_plate_pressed;
 }

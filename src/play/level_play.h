@@ -5,11 +5,9 @@
 
 #include <cstdint>
 
-extern thread_local bool
-    goal_activated; // every box that needs a goal rests on one: the exit is open
-extern thread_local bool goal_activated_previous;
-extern thread_local std::uint8_t boxes_on_goal;
-extern thread_local bool goal_reached; // play has ended for this level
+#include "play/play_state.h"
+
+// The level-complete count-up: the screen's, not the rules'.
 extern thread_local float goal_reached_par_interval_ttl;
 extern thread_local float goal_reached_final_ttl;
 extern thread_local std::uint32_t goal_reached_par_display;
@@ -22,9 +20,14 @@ extern thread_local std::uint32_t goal_reached_vault_record;
 
 // Clears the play state of a freshly loaded level (the level start).
 void _L_init_play_state(void);
-// One frame of play once the actions are in the play state: solids, exit,
-// plates and keycard, the player. True when the player reached the open
-// exit; the caller runs the goal sequence (the solver does not).
+// One frame of the rules: the direction held (-1, 0 or +1) and a press of the
+// action go in, then solids, exit, plates and keycard, the player, and last
+// the master animation's advance. True when the player reached the open exit;
+// the caller runs the goal sequence (the solver does not). Whatever plays a
+// level without its screen plays it with this.
+bool L_play_frame(std::int8_t direction, bool action);
+// The motion half of a frame, without the input and without the animation's
+// advance: the level screen looks at the level for its hint in between.
 bool _L_update_level_motion(void);
 // Everything stands still and nothing is about to move: no master animation,
 // no solid moving, falling, unsupported or with a step booked, and no flip of

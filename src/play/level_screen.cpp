@@ -16,6 +16,7 @@
 #include "play/level_play.h"
 #include "play/level_test_play.h"
 #include "play/level_touch.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "play/undo.h"
 #include "ui/ux_buttons.h"
@@ -73,13 +74,12 @@ static bool _L_carry_out(const LevelRequests &asked) {
         return false;
     }
     if (asked.hint) L_hint_ask();
-    if (asked.action) next_action_queued = true;
+    if (asked.action) L_play.next_action_queued = true;
     next_direction_requested = asked.direction;
     return true;
 }
 
-void L_update_level(void) {
-    if (l == nullptr || lp == nullptr) return;
+static void _L_update_screen(void) {
     // The mouse takes the focus first, so that it can also answer the popup.
     UX_check_mouse_position();
     // An open popup (the quit question) holds the level still.
@@ -92,7 +92,7 @@ void L_update_level(void) {
     L_buttons_check(&asked);
     // Once the exit is reached the level is over: nothing the player asks for
     // is carried out, and no input reaches the solids.
-    if (goal_reached) {
+    if (L_play.goal_reached) {
         L_goal_update();
         return;
     }
@@ -101,4 +101,13 @@ void L_update_level(void) {
     if (_L_carry_out(asked) && _L_update_level_motion()) L_goal_start();
     // After a reset the level may not be there any more.
     if (l != nullptr) L_hint_update();
+}
+
+void L_update_level(void) {
+    if (l == nullptr || lp == nullptr) return;
+    _L_update_screen();
+    // The master animation's clock runs in every frame of the screen, also
+    // while a popup or the count-up holds play, and last, after the hint has
+    // looked at the level as the frame's play left it.
+    if (l != nullptr) _L_draw_master_animation_update();
 }

@@ -3,13 +3,9 @@
 #include "data/level.h"
 #include "play/solid.h"
 
-thread_local bool switch_plate_pressed;
-thread_local bool switch_plate_pressed_previous;
-thread_local bool keycard_activated_previous;
-
 void marker_init_level(void) {
-    switch_plate_pressed_previous = false;
-    keycard_activated_previous = false;
+    L_play.switch_plate_pressed_previous = false;
+    L_play.keycard_activated_previous = false;
 }
 
 bool _marker_check_switch_plates_pressed(void) {
@@ -18,7 +14,7 @@ bool _marker_check_switch_plates_pressed(void) {
         const SwitchPlate &plate = l->switch_plates[p];
         // A plate answers only to the global gravity it is mounted for; a
         // solid held there by a beam of the other direction does not press it.
-        if (plate.dir != gravity_dir) continue;
+        if (plate.dir != L_play.gravity_dir) continue;
         const int row = L_position_row(plate.position);
         const int col = L_position_col(plate.position);
         for (int i = 0; i < l->solids_count; i++) {
@@ -32,13 +28,13 @@ bool _marker_check_switch_plates_pressed(void) {
 }
 
 bool marker_update_switch_plates(void) {
-    switch_plate_pressed_previous = switch_plate_pressed;
-    switch_plate_pressed = _marker_check_switch_plates_pressed();
-    return switch_plate_pressed != switch_plate_pressed_previous;
+    L_play.switch_plate_pressed_previous = L_play.switch_plate_pressed;
+    L_play.switch_plate_pressed = _marker_check_switch_plates_pressed();
+    return L_play.switch_plate_pressed != L_play.switch_plate_pressed_previous;
 }
 
 bool marker_check_keycard_was_activated_now(void) {
-    if (!keycard_activated || keycard_activated_previous) return false;
-    keycard_activated_previous = true;
+    if (!L_play.keycard_activated || L_play.keycard_activated_previous) return false;
+    L_play.keycard_activated_previous = true;
     return true;
 }

@@ -1,10 +1,8 @@
 // Switch plates and the keycard: the things that change the gates of a level.
 #pragma once
 
-extern thread_local bool switch_plate_pressed;
-extern thread_local bool switch_plate_pressed_previous;
-extern thread_local bool keycard_activated_previous;
-// keycard_activated lives with the solids (play/solid.h): the player sets it.
+// Their flags are in the play state (play/play_state.h).
+#include "play/play_state.h"
 
 void marker_init_level(void);
 bool _marker_check_switch_plates_pressed(void);

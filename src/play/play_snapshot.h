@@ -1,33 +1,35 @@
-// Everything a frame of play can change, flattened: two equal snapshots on
-// either side of a frame mean nothing moved, opened or counted in it. The
-// headless player and the tests use it to tell a level at rest.
+// Everything a frame of play can change, in one picture: the play state, the
+// moves and the solids. Two equal pictures on either side of a
+// frame mean nothing moved, opened or counted in it. The grid's gates and the
+// beams are left out: they change only with the plates or the keycard, whose
+// flags the play state holds. The headless players, the solver and the tests
+// use it to tell a level at rest.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "data/level.h"
-#include "level_view/master_animation.h"
-#include "play/level_play.h"
-#include "play/marker.h"
-#include "play/solid.h"
+#include "play/play_state.h"
 
-inline std::vector<float> L_play_snapshot(void) {
-    std::vector<float> s;
-    for (int i = 0; i < l->solids_count; i++) {
-        const Solid &o = l->solids[i];
-        s.insert(s.end(), {o.position.x, o.position.y, o.speed_y, float(o.state), float(o.on_goal),
-                           float(o.move_dir), float(o.gravity), o.target_x});
-    }
-    for (const auto &row : l->grid)
-        for (std::uint8_t cell : row)
-            s.push_back(cell);
-    for (int b = 0; b < l->gravity_beams_count; b++)
-        for (std::uint8_t lit : l->gravity_beams[b].lit)
-            s.push_back(lit);
-    s.insert(s.end(), {float(gravity_dir), float(keycard_in_inventory), float(keycard_activated),
-                       float(switch_plate_pressed), float(goal_activated), float(goal_reached),
-                       float(next_action_queued), float(l->moves),
-                       float(L_master_animation_frames_left), L_master_animation_count});
-    return s;
+struct PlayPicture {
+    PlayState play;
+    std::uint32_t moves = 0;
+    std::vector<Solid> solids;
+
+    bool operator==(const PlayPicture &) const = default;
+};
+
+// Takes the picture of the running level into `out`, reusing its storage, so
+// that taking one a frame costs no allocation. It leaves out the play state's
+// echoes of the frame before (play/play_state.h): they change one frame after
+// the change they repeat, which the picture has already seen.
+inline void L_play_picture(PlayPicture *out) {
+    out->play = L_play;
+    out->play.gravity_switched = false;
+    out->play.switch_plate_pressed_previous = false;
+    out->play.keycard_activated_previous = false;
+    out->play.goal_activated_previous = false;
+    out->moves = l->moves;
+    out->solids.assign(l->solids, l->solids + l->solids_count);
 }

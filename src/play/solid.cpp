@@ -6,12 +6,7 @@
 #include "platform/audio.h"
 #include "play/level_play.h"
 
-thread_local std::int8_t gravity_dir = 1;
-thread_local bool gravity_switched;
-thread_local std::int8_t next_direction_requested;
-thread_local bool next_action_queued;
-thread_local bool keycard_in_inventory;
-thread_local bool keycard_activated;
+thread_local constinit std::int8_t next_direction_requested = 0;
 
 static constexpr int GRID_ROWS = 15;
 static constexpr int GRID_COLS = 20;
@@ -54,6 +49,7 @@ static bool _solid_is_supported(int index) {
 }
 
 void _solid_check_set_beams_gravity_dir(Solid *solid) {
+    if (l->gravity_beams_count == 0) return;
     const int row = L_position_row(solid->position);
     const int col = L_position_col(solid->position);
     if (row < 0 || row >= GRID_ROWS) return;
@@ -89,7 +85,7 @@ static int _solid_leading_row(float y, int dir) {
 static void _solid_update_falling(int index, int col) {
     Solid &s = l->solids[index];
     const float accel = FALL_ACCEL * static_cast<float>(s.gravity) * delta;
-    s.speed_y = gravity_switched ? accel : s.speed_y + accel;
+    s.speed_y = L_play.gravity_switched ? accel : s.speed_y + accel;
     if (s.speed_y > FALL_SPEED_MAX) s.speed_y = FALL_SPEED_MAX;
     if (s.speed_y < -FALL_SPEED_MAX) s.speed_y = -FALL_SPEED_MAX;
     s.position.y += s.speed_y;
@@ -167,7 +163,7 @@ void solid_update(int index) {
     Solid &s = l->solids[index];
     const int col = L_position_col(s.position);
 
-    s.gravity = gravity_dir;
+    s.gravity = L_play.gravity_dir;
     // A stepping player keeps the global gravity until the step ends.
     if (!(s.type == SOLID_PLAYER && s.state == SOLID_STATE_MOVING))
         _solid_check_set_beams_gravity_dir(&s);
@@ -232,17 +228,17 @@ static bool _solid_player_in(const Solid &p, Vector2 where) {
 }
 
 static void _solid_player_action(const Solid &p, bool *switch_gravity) {
-    next_action_queued = false;
+    L_play.next_action_queued = false;
     for (int i = 0; i < l->gravity_switches_count; i++) {
         if (_solid_player_in(p, l->gravity_switches[i].position)) {
-            audio_fx_play(gravity_dir == -1 ? FX_GRAVITY_DOWN : FX_GRAVITY_UP);
+            audio_fx_play(L_play.gravity_dir == -1 ? FX_GRAVITY_DOWN : FX_GRAVITY_UP);
             *switch_gravity = true;
             return;
         }
     }
-    if (keycard_in_inventory && _solid_player_in(p, l->keycard_reader)) {
+    if (L_play.keycard_in_inventory && _solid_player_in(p, l->keycard_reader)) {
         audio_fx_play(FX_KEYCARD);
-        keycard_activated = true;
+        L_play.keycard_activated = true;
     }
 }
 
@@ -254,7 +250,7 @@ void solid_check_player(bool *exit_reached, bool *switch_gravity) {
     if (pi < 0) return;
     Solid &p = l->solids[pi];
 
-    if (goal_activated && p.state == SOLID_STATE_IDLE && _solid_player_in(p, l->exit)) {
+    if (L_play.goal_activated && p.state == SOLID_STATE_IDLE && _solid_player_in(p, l->exit)) {
         // The level ends here: a step booked now would be counted but never made.
         *exit_reached = true;
         return;
@@ -263,12 +259,12 @@ void solid_check_player(bool *exit_reached, bool *switch_gravity) {
         if (_solid_check_move(pi, next_direction_requested) && l->moves < MOVES_MAX) l->moves++;
         return;
     }
-    if (next_action_queued && p.state == SOLID_STATE_IDLE) {
+    if (L_play.next_action_queued && p.state == SOLID_STATE_IDLE) {
         _solid_player_action(p, switch_gravity);
         return;
     }
-    if (!keycard_in_inventory && _solid_player_in(p, l->keycard)) {
+    if (!L_play.keycard_in_inventory && _solid_player_in(p, l->keycard)) {
         audio_fx_play(FX_KEYCARD_PICK);
-        keycard_in_inventory = true;
+        L_play.keycard_in_inventory = true;
     }
 }

@@ -5,16 +5,13 @@
 #include <cstdint>
 
 #include "data/level.h"
+#include "play/play_state.h"
 
 // The play state belongs to the thread that plays the level (see data/level.h).
 
-extern thread_local std::int8_t gravity_dir; // +1 down, -1 up
-extern thread_local bool gravity_switched;   // gravity flipped since the last pass over the solids
-extern thread_local std::int8_t
-    next_direction_requested;                // -1, 0 or +1: the direction held this frame
-extern thread_local bool next_action_queued; // the action waits until the player can carry it out
-extern thread_local bool keycard_in_inventory;
-extern thread_local bool keycard_activated;
+// -1, 0 or +1: the direction held this frame. The frame's input, set before
+// each frame, so it is no part of the play state that frames compare.
+extern thread_local constinit std::int8_t next_direction_requested;
 
 void solid_update(int index);
 // Both outputs must be cleared by the caller.

@@ -5,28 +5,21 @@
 #include <vector>
 
 #include "data/level.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "play/cells.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 
-// Everything that changes in play. The grid keeps its walls; only its gates
-// change, so only their codes are kept, in the order of _L_undo_gate_cells.
+// Everything that changes in play: the play state whole, the solids and the
+// moves. The grid keeps its walls; only its gates change, so only their codes
+// are kept, in the order of _L_undo_gate_cells.
 struct UndoState {
+    PlayState play;
     std::vector<Solid> solids;
     std::vector<std::uint8_t> gates;
     std::uint32_t moves;
-    std::int8_t gravity_dir;
-    bool switch_plate_pressed;
-    bool switch_plate_pressed_previous;
-    bool keycard_in_inventory;
-    bool keycard_activated;
-    bool keycard_activated_previous;
-    bool goal_activated;
-    bool goal_activated_previous;
-    std::uint8_t boxes_on_goal;
 };
 
 // Where the gates of the running level are: (row, col) as row * LEVEL_COLS + col.
@@ -60,15 +53,7 @@ static void _L_undo_capture(UndoState *s) {
     for (std::uint16_t cell : _L_undo_gate_cells)
         s->gates.push_back(l->grid[cell / LEVEL_COLS][cell % LEVEL_COLS]);
     s->moves = l->moves;
-    s->gravity_dir = gravity_dir;
-    s->switch_plate_pressed = switch_plate_pressed;
-    s->switch_plate_pressed_previous = switch_plate_pressed_previous;
-    s->keycard_in_inventory = keycard_in_inventory;
-    s->keycard_activated = keycard_activated;
-    s->keycard_activated_previous = keycard_activated_previous;
-    s->goal_activated = goal_activated;
-    s->goal_activated_previous = goal_activated_previous;
-    s->boxes_on_goal = boxes_on_goal;
+    s->play = L_play;
 }
 
 static void _L_undo_restore(const UndoState &s) {
@@ -79,18 +64,14 @@ static void _L_undo_restore(const UndoState &s) {
         l->grid[cell / LEVEL_COLS][cell % LEVEL_COLS] = s.gates[g];
     }
     l->moves = s.moves;
-    gravity_dir = s.gravity_dir;
-    switch_plate_pressed = s.switch_plate_pressed;
-    switch_plate_pressed_previous = s.switch_plate_pressed_previous;
-    keycard_in_inventory = s.keycard_in_inventory;
-    keycard_activated = s.keycard_activated;
-    keycard_activated_previous = s.keycard_activated_previous;
-    goal_activated = s.goal_activated;
-    goal_activated_previous = s.goal_activated_previous;
-    boxes_on_goal = s.boxes_on_goal;
+    // An undo waits for the master animation to end; one started in the frame
+    // the state was noted in is long over and stays so.
+    const MasterAnimation animation = L_play.master_animation;
+    L_play = s.play;
+    L_play.master_animation = animation;
     // Nothing the player asked for before the undo may carry on after it.
-    gravity_switched = false;
-    next_action_queued = false;
+    L_play.gravity_switched = false;
+    L_play.next_action_queued = false;
     L_beams_update();
 }
 
@@ -127,14 +108,14 @@ void L_undo_before_player(void) {
     }
     const int pi = _L_undo_player();
     _L_undo_player_dir_before = pi < 0 ? 0 : l->solids[pi].move_dir;
-    _L_undo_keycard_activated_before = keycard_activated;
+    _L_undo_keycard_activated_before = L_play.keycard_activated;
 }
 
 void L_undo_after_player(bool switch_gravity) {
     if (!_L_undo_recording || l == nullptr) return;
     const int pi = _L_undo_player();
     const bool stepped = pi >= 0 && l->solids[pi].move_dir != _L_undo_player_dir_before;
-    const bool used_keycard = keycard_activated && !_L_undo_keycard_activated_before;
+    const bool used_keycard = L_play.keycard_activated && !_L_undo_keycard_activated_before;
     // An action taken while something still falls joins the step before it:
     // no rest came between them to return to.
     if (!(stepped || switch_gravity || used_keycard) || _L_undo_rest_kept) return;

@@ -6,11 +6,12 @@
 
 #include "app/game.h"
 #include "data/level.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "play/cells.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
+#include "play/play_snapshot.h"
 #include "play/solid.h"
 
 // What plumvault-sim plays at: the frame time and the frames in a row without
@@ -39,55 +40,14 @@ static thread_local RestCells _solve_rest_cells[4];
 static thread_local int _solve_player = -1;
 static thread_local std::uint8_t _solve_start_outcome = SOLVE_MOVE_REST;
 
-// Everything a frame can change, to tell a frame at rest: written into a buffer
-// sized once a level, so that taking one costs no allocation.
-struct Snapshot {
-    std::vector<std::uint8_t> bytes;
-    std::size_t used = 0;
+// Pictures of the level on either side of a frame, to tell a frame at rest.
+static thread_local PlayPicture _solve_before, _solve_after;
 
-    template <typename T> void put(const T &value) { put_bytes(&value, sizeof value); }
-    void put_bytes(const void *p, std::size_t n) {
-        if (used + n > bytes.size()) bytes.resize(used + n);
-        std::memcpy(bytes.data() + used, p, n);
-        used += n;
-    }
-    bool operator==(const Snapshot &o) const {
-        return used == o.used && std::memcmp(bytes.data(), o.bytes.data(), used) == 0;
-    }
-};
-static thread_local Snapshot _solve_before, _solve_after;
-
-// The same fields plumvault-sim compares between two frames.
-static void _solve_snapshot(Snapshot &s) {
-    s.used = 0;
-    for (int i = 0; i < l->solids_count; i++) {
-        const Solid &o = l->solids[i];
-        s.put(o.position);
-        s.put(o.speed_y);
-        s.put(o.target_x);
-        const std::uint8_t small[] = {o.state, o.on_goal, std::uint8_t(o.move_dir),
-                                      std::uint8_t(o.gravity)};
-        s.put(small);
-    }
-    s.put(l->grid);
-    for (int b = 0; b < l->gravity_beams_count; b++)
-        s.put(l->gravity_beams[b].lit);
-    const std::uint8_t flags[] = {
-        std::uint8_t(gravity_dir),     keycard_in_inventory, keycard_activated,
-        switch_plate_pressed,          goal_activated,       next_action_queued,
-        L_master_animation_frames_left};
-    s.put(flags);
-    s.put(l->moves);
-    s.put(L_master_animation_count);
-}
-
-// One frame of the level screen with the given input: the play frame, then
-// the master animation's advance that the screen's drawing makes. A frame is
-// at rest when it changes nothing. Its before-picture is the last frame's
-// after-picture; and a frame after one that ended with something moving or
-// animating cannot be at rest (that solid's state or the animation's frames
-// differ from any quiet picture), so such a frame takes no before-picture and
-// most frames of a step or a fall take no snapshot at all.
+// One frame of play with the given input. A frame is at rest when it changes nothing. Its
+// before-picture is the last frame's after-picture; and a frame after one that ended with something
+// moving or animating cannot be at rest (that solid's state or the animation's frames differ from
+// any quiet picture), so such a frame takes no before-picture and most frames of a step or a fall
+// take no snapshot at all.
 enum : std::uint8_t {
     BEFORE_TO_TAKE, // the level rests as restored: picture it before the frame
     BEFORE_KNOWN,   // the last frame ended quiet and left its picture
@@ -97,19 +57,16 @@ static thread_local std::uint8_t _solve_before_is = BEFORE_TO_TAKE;
 
 static bool _solve_frame(int dir, bool action, bool *won) {
     if (_solve_before_is == BEFORE_TO_TAKE) {
-        _solve_snapshot(_solve_before);
+        L_play_picture(&_solve_before);
         _solve_before_is = BEFORE_KNOWN;
     }
     const bool comparable = _solve_before_is == BEFORE_KNOWN;
-    if (action) next_action_queued = true;
-    next_direction_requested = static_cast<std::int8_t>(dir);
-    *won = _L_update_level_motion();
-    _L_draw_master_animation_update();
+    *won = L_play_frame(static_cast<std::int8_t>(dir), action);
     if (*won || solid_something_no_idle() || L_draw_master_animation_active_any()) {
         _solve_before_is = BEFORE_MOVING;
         return false;
     }
-    _solve_snapshot(_solve_after);
+    L_play_picture(&_solve_after);
     const bool rest = comparable && _solve_before == _solve_after;
     std::swap(_solve_before, _solve_after);
     _solve_before_is = BEFORE_KNOWN;
@@ -159,11 +116,11 @@ std::uint8_t solve_play_start_outcome(void) { return _solve_start_outcome; }
 std::size_t solve_state_size(void) { return 1 + 2 * static_cast<std::size_t>(l->solids_count); }
 
 void solve_state_encode(std::uint8_t *out) {
-    out[0] = static_cast<std::uint8_t>((gravity_dir < 0 ? STATE_GRAVITY_UP : 0) |
-                                       (keycard_in_inventory ? STATE_KEYCARD_CARRIED : 0) |
-                                       (keycard_activated ? STATE_KEYCARD_USED : 0) |
-                                       (switch_plate_pressed ? STATE_PLATE_PRESSED : 0) |
-                                       (goal_activated ? STATE_EXIT_OPEN : 0));
+    out[0] = static_cast<std::uint8_t>((L_play.gravity_dir < 0 ? STATE_GRAVITY_UP : 0) |
+                                       (L_play.keycard_in_inventory ? STATE_KEYCARD_CARRIED : 0) |
+                                       (L_play.keycard_activated ? STATE_KEYCARD_USED : 0) |
+                                       (L_play.switch_plate_pressed ? STATE_PLATE_PRESSED : 0) |
+                                       (L_play.goal_activated ? STATE_EXIT_OPEN : 0));
     for (int i = 0; i < l->solids_count; i++) {
         const Vector2 p = l->solids[i].position;
         const int cell = L_position_row(p) * LEVEL_COLS + L_position_col(p);
@@ -192,7 +149,8 @@ static bool _solve_on_goal(int row, int col) {
 
 // The grid and beams for the plates and keycard flags as they stand now.
 static const RestCells &_solve_rest_cells_for(void) {
-    RestCells &c = _solve_rest_cells[(switch_plate_pressed ? 1 : 0) | (keycard_activated ? 2 : 0)];
+    RestCells &c = _solve_rest_cells[(L_play.switch_plate_pressed ? 1 : 0) |
+                                     (L_play.keycard_activated ? 2 : 0)];
     if (c.made) return c;
     std::memcpy(l->grid, _solve_grid, sizeof _solve_grid);
     _L_grid_update();
@@ -209,21 +167,25 @@ static const RestCells &_solve_rest_cells_for(void) {
 // remember the last test all follow from the encoded state.
 void solve_state_restore(const std::uint8_t *state) {
     const std::uint8_t flags = state[0];
-    gravity_dir = (flags & STATE_GRAVITY_UP) ? -1 : 1;
-    gravity_switched = false;
+    const bool keycard_used = flags & STATE_KEYCARD_USED;
+    const bool plate_pressed = flags & STATE_PLATE_PRESSED;
+    const bool exit_open = flags & STATE_EXIT_OPEN;
+    // No master animation runs, nothing is asked for, and each flag's last
+    // test saw what the flag says.
+    L_play = PlayState{.gravity_dir = static_cast<std::int8_t>((flags & STATE_GRAVITY_UP) ? -1 : 1),
+                       .keycard_in_inventory = static_cast<bool>(flags & STATE_KEYCARD_CARRIED),
+                       .keycard_activated = keycard_used,
+                       .switch_plate_pressed = plate_pressed,
+                       .switch_plate_pressed_previous = plate_pressed,
+                       .keycard_activated_previous = keycard_used,
+                       .goal_activated = exit_open,
+                       .goal_activated_previous = exit_open};
     next_direction_requested = 0;
-    next_action_queued = false;
-    keycard_in_inventory = flags & STATE_KEYCARD_CARRIED;
-    keycard_activated = keycard_activated_previous = flags & STATE_KEYCARD_USED;
-    switch_plate_pressed = switch_plate_pressed_previous = flags & STATE_PLATE_PRESSED;
-    goal_activated = goal_activated_previous = flags & STATE_EXIT_OPEN;
-    goal_reached = false;
     l->moves = 0;
     const RestCells &cells = _solve_rest_cells_for();
     std::memcpy(l->grid, cells.grid, sizeof cells.grid);
     for (int b = 0; b < l->gravity_beams_count; b++)
         std::memcpy(l->gravity_beams[b].lit, &cells.lit[b * LEVEL_ROWS], LEVEL_ROWS);
-    L_draw_master_animation_clear();
     _solve_before_is = BEFORE_TO_TAKE;
     for (int i = 0; i < l->solids_count; i++) {
         Solid &s = l->solids[i];
@@ -233,9 +195,10 @@ void solve_state_restore(const std::uint8_t *state) {
         s.speed_y = 0.0f;
         s.state = SOLID_STATE_IDLE;
         s.move_dir = 0;
-        s.gravity = gravity_dir;
+        s.gravity = L_play.gravity_dir;
         _solid_check_set_beams_gravity_dir(&s);
         s.on_goal = s.type == SOLID_BOX && _solve_on_goal(cell / LEVEL_COLS, cell % LEVEL_COLS);
+        if (s.on_goal) L_play.boxes_on_goal++;
     }
 }
 
@@ -261,7 +224,8 @@ static bool _solve_player_in(Vector2 where) {
 static bool _solve_action_matters(void) {
     for (int i = 0; i < l->gravity_switches_count; i++)
         if (_solve_player_in(l->gravity_switches[i].position)) return true;
-    return keycard_in_inventory && !keycard_activated && _solve_player_in(l->keycard_reader);
+    return L_play.keycard_in_inventory && !L_play.keycard_activated &&
+           _solve_player_in(l->keycard_reader);
 }
 
 std::uint8_t solve_play_move(char move) {

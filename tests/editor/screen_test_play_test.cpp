@@ -137,7 +137,7 @@ TEST_F(TestPlay, TheEditedLevelIsPlayedAndTheEditorComesBackAsItWas) {
 
     // Six steps right reach the moved exit through the gap.
     RLT_PushKey(KEY_RIGHT, true);
-    for (int n = 0; !goal_reached; n++) {
+    for (int n = 0; !L_play.goal_reached; n++) {
         ASSERT_LT(n, 600) << "the exit is never reached";
         frame();
     }
@@ -238,7 +238,7 @@ TEST_F(TestPlay, TheOverlaySaysItWasATest) {
     open({named_level("A", "player 13 5\nexit 13 6\n")});
     tap(KEY_T);
     RLT_PushKey(KEY_RIGHT, true);
-    for (int n = 0; !goal_reached; n++) {
+    for (int n = 0; !L_play.goal_reached; n++) {
         ASSERT_LT(n, 600) << "the exit is never reached";
         frame();
     }

@@ -288,7 +288,7 @@ TEST_F(DataFaults, TheGameGoesOnAndTheEditorSaysThePackWasNotSaved) {
         ASSERT_EQ(game_status, GAME_STATUS_LEVEL);
         under(f.fault, 16, [&] {
             driver().player.start(solutions[0].moves);
-            EXPECT_TRUE(run_until([] { return goal_reached; }, 3000));
+            EXPECT_TRUE(run_until([] { return L_play.goal_reached; }, 3000));
             EXPECT_FALSE(_UX_popup_enabled) << "a savegame not written is not reported";
             const bool music_before = audio_has_music;
             tap(KEY_M); // the audio mode: the configuration is written

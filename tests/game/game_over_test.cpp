@@ -103,7 +103,7 @@ TEST_F(Play, LastLevelWonLeadsToGameOverWhoseCountAndBlinkKeepTime) {
     // The level's pictures are another test's; its frames here only cost time.
     RLT_SetDrawingSkipped(true);
     driver().player.start(levels[n - 1].moves);
-    ASSERT_TRUE(run_until([] { return goal_reached; }, 20000));
+    ASSERT_TRUE(run_until([] { return L_play.goal_reached; }, 20000));
     EXPECT_TRUE(driver().player.blocked().empty());
     ASSERT_TRUE(run_until([] { return game_status_new == GAME_STATUS_GAME_OVER; }, 3000));
     EXPECT_EQ(game_status, GAME_STATUS_LEVEL) << "asked for, not entered yet";

@@ -159,7 +159,8 @@ int whole_game_child() {
         });
         run.add(
             "level " + std::to_string(i + 1) + " won with its solution",
-            [&level] { driver().player.start(level.moves); }, [] { return goal_reached; }, 30000);
+            [&level] { driver().player.start(level.moves); }, [] { return L_play.goal_reached; },
+            30000);
         run.add(
             "after level " + std::to_string(i + 1),
             [&blocked_levels, i] {
@@ -169,7 +170,7 @@ int whole_game_child() {
             [i, last] {
                 if (last) return game_status == GAME_STATUS_GAME_OVER;
                 return game_status == GAME_STATUS_LEVEL && lp->current_level == i + 1 &&
-                       !goal_reached;
+                       !L_play.goal_reached;
             },
             5000);
         if (i == 0 && !last) {
@@ -225,7 +226,7 @@ int whole_game_child() {
         // The 5.5 seconds after a level's count-up pass in tenths: nothing
         // moves then. The frames around a level's start keep the recorded
         // frame time, so every solution plays as it was recorded.
-        const bool waiting = game_status == GAME_STATUS_LEVEL && goal_reached &&
+        const bool waiting = game_status == GAME_STATUS_LEVEL && L_play.goal_reached &&
                              goal_reached_par_display >= goal_reached_total_par_display &&
                              goal_reached_final_ttl > WAIT_FRAME * 2.5f;
         RLT_SetFixedFrameTime(waiting ? WAIT_FRAME : FRAME);

@@ -243,7 +243,7 @@ class RecordOverlay : public LevelScreen {
         enter_level(0);
     }
     void show(std::uint32_t moves, std::uint32_t record) {
-        goal_reached = true;
+        L_play.goal_reached = true;
         goal_reached_par_display = goal_reached_total_par_display = moves;
         goal_reached_vault_record = record;
         l->moves = moves;

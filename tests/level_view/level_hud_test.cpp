@@ -72,14 +72,14 @@ TEST_F(Hud, TheBoxesFieldShowsTwoDigitsUpTo99) {
     for (const NumberCase &c : cases) {
         SCOPED_TRACE(c.value);
         l->goal_boxes_count = static_cast<std::uint8_t>(c.value);
-        boxes_on_goal = 0;
+        L_play.boxes_on_goal = 0;
         L_draw();
         Shot shot;
         EXPECT_TRUE(digits_at(shot, L_HUD_BOXES_X, L_HUD_BOXES_Y, c.shown));
     }
     // Three boxes needing goals, one placed.
     l->goal_boxes_count = 3;
-    boxes_on_goal = 1;
+    L_play.boxes_on_goal = 1;
     L_draw();
     Shot shot;
     EXPECT_TRUE(digits_at(shot, L_HUD_BOXES_X, L_HUD_BOXES_Y, "02"));
@@ -94,7 +94,7 @@ TEST_F(Hud, GravityPanelsAndLedFollowGravity) {
     const GravityCase cases[] = {{-1, 2, 1, 0}, {1, 3, 0, 1}};
     for (const GravityCase &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.dir));
-        gravity_dir = c.dir;
+        L_play.gravity_dir = c.dir;
         L_draw();
         Shot shot;
         const auto panel = [](int i) { return Rectangle{72.0f * i, 0.0f, 72.0f, 17.0f}; };
@@ -163,7 +163,7 @@ TEST_F(Hud, TheQuitQuestionLiesOverTheSceneTheHudAndTheOverlay) {
     ASSERT_TRUE(_UX_popup_enabled);
     for (bool overlay : {false, true}) {
         SCOPED_TRACE(overlay ? "over the overlay" : "over the scene");
-        goal_reached = overlay;
+        L_play.goal_reached = overlay;
         L_draw();
         Shot shot;
         EXPECT_TRUE(shot.shows(POPUP, HEADER, PANEL));
@@ -174,7 +174,7 @@ TEST_F(Hud, TheQuitQuestionLiesOverTheSceneTheHudAndTheOverlay) {
 class Overlay : public Hud {
   protected:
     void show(std::uint32_t display, std::uint32_t total, bool record, bool visible) {
-        goal_reached = true;
+        L_play.goal_reached = true;
         goal_reached_par_display = display;
         goal_reached_total_par_display = total;
         goal_reached_new_record = record;
@@ -234,7 +234,7 @@ TEST_F(Overlay, TheSceneIsNotDrawnUnderTheSplash) {
     // The player's cell (13, 5) shows the splash picture.
     EXPECT_TRUE(shot.shows("assets/end_level_splash.png", Rectangle{80, 208, 16, 16},
                            {5 * 48 + 48, 13 * 48 + 48}));
-    goal_reached = false;
+    L_play.goal_reached = false;
     L_draw();
     Shot play;
     EXPECT_FALSE(play.shows("assets/end_level_splash.png", Rectangle{80, 208, 16, 16},

@@ -116,10 +116,10 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     // run without drawing, which is most of this test's time.
     RLT_SetDrawingSkipped(true);
     for (char move : level->solution) {
-        ASSERT_FALSE(goal_reached) << "the exit is reached early";
+        ASSERT_FALSE(L_play.goal_reached) << "the exit is reached early";
         ASSERT_NO_FATAL_FAILURE(step(move));
     }
-    for (int n = 0; !goal_reached; n++) {
+    for (int n = 0; !L_play.goal_reached; n++) {
         ASSERT_LT(n, 600) << "the exit is never reached";
         frame();
     }
@@ -166,7 +166,7 @@ TEST_P(PlayThrough, AShippedLevelIsPlayedToItsEndAndTheNextOneStarts) {
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->id, index + 1);
     EXPECT_STREQ(l->name, lp->entries[index + 1].name);
-    EXPECT_FALSE(goal_reached);
+    EXPECT_FALSE(L_play.goal_reached);
     EXPECT_EQ(l->moves, 0u);
     EXPECT_NE(L_button_group, nullptr);
     Shot shot;
@@ -284,7 +284,7 @@ TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
     load_pack({room({{6, "######.............#"}}, "player 5 2\nexit 13 16\n")});
     enter_level(0);
     RLT_PushKey(KEY_RIGHT, true);
-    for (int n = 0; !goal_reached; n++) {
+    for (int n = 0; !L_play.goal_reached; n++) {
         ASSERT_LT(n, 600);
         frame();
     }
@@ -295,7 +295,7 @@ TEST_F(LevelControls, ResetAndQuitDoNothingOnceTheGoalIsReached) {
     click({L_HUD_BUTTONS_POS.x + 100, L_HUD_BUTTONS_POS.y + 36});       // Reset
     click({L_HUD_BUTTONS_POS.x + 216 + 100, L_HUD_BUTTONS_POS.y + 36}); // Quit
     EXPECT_FALSE(_UX_popup_enabled) << "the Quit button asked to quit after the goal";
-    EXPECT_TRUE(goal_reached);
+    EXPECT_TRUE(L_play.goal_reached);
     EXPECT_EQ(l->moves, 14u);
 }
 
@@ -308,7 +308,7 @@ TEST_F(LevelControls, TheCarriedKeycardShowsFromThePickUpUntilTheRestart) {
     enter_level(0);
     const Vector2 icon{L_HUD_KEYCARD.x, L_HUD_KEYCARD.y};
     RLT_PushKey(KEY_LEFT, true);
-    for (int n = 0; !keycard_in_inventory; n++) {
+    for (int n = 0; !L_play.keycard_in_inventory; n++) {
         ASSERT_LT(n, 600) << "the keycard is never picked up";
         Shot before;
         EXPECT_FALSE(before.shows(SPRITES, sprite(0, 20), icon)) << "frame " << n;
@@ -325,7 +325,7 @@ TEST_F(LevelControls, TheCarriedKeycardShowsFromThePickUpUntilTheRestart) {
         EXPECT_TRUE(shot.shows(SPRITES, sprite(0, 20), icon));
     }
     tap(KEY_R);
-    EXPECT_FALSE(keycard_in_inventory);
+    EXPECT_FALSE(L_play.keycard_in_inventory);
     Shot shot;
     EXPECT_FALSE(shot.shows(SPRITES, sprite(0, 20), icon));
     EXPECT_TRUE(shot.shows_background({icon.x, icon.y, 48.0f, 48.0f}));

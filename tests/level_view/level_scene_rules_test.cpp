@@ -10,8 +10,8 @@
 #include "level_screen_fixture.h"
 #include "level_view/level_hud.h"
 #include "level_view/level_scene.h"
-#include "level_view/master_animation.h"
 #include "play/level_play.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -34,17 +34,21 @@ class SceneRules : public LevelScreen {
         *count = 0.0f;
         *frame = static_cast<std::uint8_t>(value);
     }
-    // The n-th draw of an animation: the first at the usual frame time, which
+    // The n-th frame of an animation, its clock advanced as the screen's
+    // update does and then drawn: the first at the usual frame time, which
     // shows the first frame; each later one long enough to use up one frame
-    // (never more than one a draw), so that an animation is seen in a few draws.
+    // (never more than one a frame), so that an animation is seen in a few draws.
     static void draw_animation(int n) {
         if (n > 0) delta = 0.25f;
+        _L_draw_master_animation_update();
         L_draw();
         delta = kFrameSeconds;
     }
     // Master-animation frames as the frame just drawn used them.
-    static int from_start() { return L_master_animation_frames - L_master_animation_frames_left; }
-    static int from_end() { return L_master_animation_frames_left - 1; }
+    static int from_start() {
+        return L_play.master_animation.frames - L_play.master_animation.frames_left;
+    }
+    static int from_end() { return L_play.master_animation.frames_left - 1; }
 };
 
 // Each gate code, the animation that changes it, and its frames.
@@ -107,7 +111,7 @@ TEST_F(SceneRules, TheExitAndItsTopOpenForwardAndCloseBackward) {
     start("player 13 1\nexit 13 10\n");
     for (bool open : {false, true}) {
         SCOPED_TRACE(open ? "opening" : "closing");
-        goal_activated = open;
+        L_play.goal_activated = open;
         L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
         std::set<int> shown;
         for (int n = 0;; n++) {
@@ -130,7 +134,7 @@ TEST_F(SceneRules, TheExitAndItsTopOpenForwardAndCloseBackward) {
         EXPECT_TRUE(shot.shows(SPRITES, sprite(0, 11), cell(13, 10)));
         EXPECT_TRUE(shot.shows(SPRITES, sprite(f, 14), cell(12, 10))) << int(f);
     }
-    goal_activated = false;
+    L_play.goal_activated = false;
     L_draw();
     Shot closed;
     EXPECT_TRUE(closed.shows(SPRITES, sprite(0, 10), cell(13, 10)));
@@ -165,7 +169,7 @@ TEST_F(SceneRules, GravitySwitchesShowTheirLightAndTheirMounts) {
     start("player 13 1\nswitch 13 3 floor\nswitch 1 8 ceiling\nexit none\n");
     for (std::int8_t dir : {1, -1}) {
         SCOPED_TRACE(static_cast<int>(dir));
-        gravity_dir = dir;
+        L_play.gravity_dir = dir;
         for (std::uint8_t f : {0, 1}) {
             hold_clock(&L_anim_gswitch_on_count, &L_anim_gswitch_on_current_frame, f);
             L_draw();
@@ -197,7 +201,7 @@ TEST_F(SceneRules, GoalsTheReaderAndTheSolidsShowTheirFrames) {
         EXPECT_TRUE(shot.shows(SPRITES, sprite(0, 1), cell(13, 14)));
         EXPECT_TRUE(shot.shows(SPRITES, sprite(2, 1), cell(13, 16))); // the barrel
     }
-    keycard_activated = true;
+    L_play.keycard_activated = true;
     L_draw();
     Shot used;
     EXPECT_TRUE(used.shows(SPRITES, sprite(0, 21), cell(13, 7)));

@@ -13,9 +13,9 @@
 #include "level_screen_fixture.h"
 #include "level_view/level_assets.h"
 #include "level_view/level_scene.h"
-#include "level_view/master_animation.h"
 #include "play/level_buttons.h"
 #include "play/level_play.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "raylib.h"
 #include "rl_test.h"
@@ -57,7 +57,7 @@ TEST_F(Scene, AGatePlaysItsOpeningSequenceOverTheMasterAnimation) {
     for (int n = 0; L_draw_master_animation_active_any(); n++) {
         ASSERT_LT(n, 30) << "the animation never ends";
         // The frame was drawn with the animation as it stands after the frame.
-        const int from_start = L_master_animation_frames - L_master_animation_frames_left;
+        const int from_start = L_play.master_animation.frames - L_play.master_animation.frames_left;
         Shot shot;
         EXPECT_TRUE(shot.shows(SPRITES, sprite(from_start, 17), cell(1, 10))) << "frame " << n;
         shown.insert(from_start);

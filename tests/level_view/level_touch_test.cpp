@@ -71,7 +71,7 @@ TEST_F(Touch, ALevelIsWonByTapsAsByKeys) {
     for (int step = 0; step < 3; step++)
         press(L_TOUCH_RIGHT, 2);
     frames(30);
-    EXPECT_TRUE(goal_reached);
+    EXPECT_TRUE(L_play.goal_reached);
     EXPECT_EQ(l->moves, 3u);
     const std::uint32_t by_touch = l->moves;
 
@@ -79,7 +79,7 @@ TEST_F(Touch, ALevelIsWonByTapsAsByKeys) {
     for (int step = 0; step < 3; step++)
         key(KEY_RIGHT);
     frames(30);
-    EXPECT_TRUE(goal_reached);
+    EXPECT_TRUE(L_play.goal_reached);
     EXPECT_EQ(l->moves, by_touch);
 }
 

@@ -207,7 +207,7 @@ TEST_F(Hint, FollowingOnlyTheHintsWinsTheLastShippedLevel) {
         load({last.text});
         play(opening);
         const std::uint32_t before = l->moves;
-        for (int n = 0; !goal_reached; n++) {
+        for (int n = 0; !L_play.goal_reached; n++) {
             ASSERT_LT(n, 200) << "the hints never reach the exit";
             rest();
             ask();
@@ -238,7 +238,7 @@ TEST_F(Hint, EIsIgnoredWhileAnythingMovesAndAfterTheGoal) {
     press(KEY_E);
     release(KEY_RIGHT);
     EXPECT_EQ(L_hint_shown, HINT_NONE);
-    for (int n = 0; !goal_reached; n++) {
+    for (int n = 0; !L_play.goal_reached; n++) {
         ASSERT_LT(n, 600);
         hold(KEY_RIGHT);
         frame();

@@ -3,13 +3,13 @@
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "play/level_goal.h"
 #include "play/level_init.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "play_fixture.h"
 #include "pv_test.h"
@@ -30,17 +30,17 @@ TEST_F(LevelPlay, TheQueuedActionWaitsForALanding) {
     load({switch_level(8)});
     ASSERT_EQ(l->solids[0].state, SOLID_STATE_FALLING);
     press(KEY_A);
-    EXPECT_TRUE(next_action_queued);
+    EXPECT_TRUE(L_play.next_action_queued);
     int frames_falling = 0;
     while (l->solids[0].state == SOLID_STATE_FALLING) {
         ASSERT_LT(frames_falling, 120) << "the fall never ends";
-        EXPECT_EQ(gravity_dir, 1);
+        EXPECT_EQ(L_play.gravity_dir, 1);
         frame();
         frames_falling++;
     }
     EXPECT_GT(frames_falling, 5);
-    EXPECT_EQ(gravity_dir, -1); // carried out in the landing frame
-    EXPECT_FALSE(next_action_queued);
+    EXPECT_EQ(L_play.gravity_dir, -1); // carried out in the landing frame
+    EXPECT_FALSE(L_play.next_action_queued);
     EXPECT_EQ(fx_count(FX_GRAVITY_UP), 1);
 }
 
@@ -50,23 +50,23 @@ TEST_F(LevelPlay, TheQueuedActionWaitsForAReleasedDirection) {
     frames(3);
     press(KEY_A);
     frames(5);
-    EXPECT_TRUE(next_action_queued);
-    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_TRUE(L_play.next_action_queued);
+    EXPECT_EQ(L_play.gravity_dir, 1);
     EXPECT_EQ(l->moves, 0u);
     release(KEY_RIGHT);
     frame();
-    EXPECT_FALSE(next_action_queued);
-    EXPECT_EQ(gravity_dir, -1);
+    EXPECT_FALSE(L_play.next_action_queued);
+    EXPECT_EQ(L_play.gravity_dir, -1);
 }
 
 TEST_F(LevelPlay, NoKeycardIsPickedUpWhileADirectionIsTried) {
     load({room({{13, "#...#..............#"}}, "player 13 3\nkeycard 13 3\n")}, 0, false);
     hold(KEY_RIGHT);
     frames(30);
-    EXPECT_FALSE(keycard_in_inventory);
+    EXPECT_FALSE(L_play.keycard_in_inventory);
     release(KEY_RIGHT);
     frame();
-    EXPECT_TRUE(keycard_in_inventory);
+    EXPECT_TRUE(L_play.keycard_in_inventory);
     EXPECT_EQ(fx_count(FX_KEYCARD_PICK), 1);
 }
 
@@ -95,7 +95,7 @@ TEST_F(LevelPlay, HoldingADirectionKeepsStepping) {
 TEST_F(LevelPlay, AnExitWithNoBoxesOpensInTheFirstFrame) {
     load({room({}, "player 13 5\nbarrel 13 7\ngoal 13 7\nexit 13 9\n")}, 0, false);
     frame();
-    EXPECT_TRUE(goal_activated);
+    EXPECT_TRUE(L_play.goal_activated);
     EXPECT_EQ(fx_count(FX_EXIT_OPEN), 1);
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
 }
@@ -108,22 +108,22 @@ std::string exit_level() {
 TEST_F(LevelPlay, TheExitOpensWhileEveryBoxRestsOnAGoal) {
     load({exit_level()}, 0, false);
     frame();
-    EXPECT_TRUE(goal_activated);
+    EXPECT_TRUE(L_play.goal_activated);
     EXPECT_EQ(fx_count(FX_EXIT_OPEN), 1);
 }
 
 TEST_F(LevelPlay, TheExitClosesWhenTheBoxRestsOffItsGoalAndHoldsPlayMeanwhile) {
     load({exit_level()});
-    ASSERT_TRUE(goal_activated);
+    ASSERT_TRUE(L_play.goal_activated);
     hold(KEY_RIGHT);
     frame();
     release(KEY_RIGHT);
     for (int i = 0; i < 11; i++) {
         frame();
-        EXPECT_TRUE(goal_activated) << "update " << i + 1;
+        EXPECT_TRUE(L_play.goal_activated) << "update " << i + 1;
     }
     frame(); // the box rests off its goal
-    EXPECT_FALSE(goal_activated);
+    EXPECT_FALSE(L_play.goal_activated);
     EXPECT_EQ(fx_count(FX_EXIT_CLOSES), 1);
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
 
@@ -150,14 +150,14 @@ TEST_F(LevelPlay, ResetStartsTheLevelAgain) {
     settle();
     press(KEY_A);
     settle();
-    ASSERT_EQ(gravity_dir, -1);
-    ASSERT_TRUE(keycard_in_inventory);
+    ASSERT_EQ(L_play.gravity_dir, -1);
+    ASSERT_TRUE(L_play.keycard_in_inventory);
     ASSERT_EQ(l->moves, 1u);
     press(KEY_R);
     EXPECT_EQ(fx_count(FX_RESET), 1);
     EXPECT_EQ(l->moves, 0u);
-    EXPECT_EQ(gravity_dir, 1);
-    EXPECT_FALSE(keycard_in_inventory);
+    EXPECT_EQ(L_play.gravity_dir, 1);
+    EXPECT_FALSE(L_play.keycard_in_inventory);
     EXPECT_EQ(col(0), 3);
     EXPECT_EQ(row(0), 13);
     EXPECT_EQ(l->grid[1][2], CELL_FLOOR_PLATE_FULL);
@@ -182,9 +182,9 @@ TEST_P(InputEndsTheFrame, NothingElseIsRead) {
     for (int key : c.keys)
         release(key);
     EXPECT_EQ(fx_count(FX_RESET), c.resets);
-    EXPECT_FALSE(next_action_queued);
+    EXPECT_FALSE(L_play.next_action_queued);
     settle();
-    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_EQ(L_play.gravity_dir, 1);
     EXPECT_EQ(l->moves, 0u);
     EXPECT_EQ(col(0), 3);
 }
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, InputEndsTheFrame,
 
 TEST_F(LevelPlay, WithoutAPlayerOnlyResetRemains) {
     load({room({}, "barrel 13 3\nswitch 13 3 floor\nkeycard 13 3\nexit 13 3\n")});
-    ASSERT_TRUE(goal_activated);
+    ASSERT_TRUE(L_play.goal_activated);
     hold(KEY_RIGHT);
     frames(20);
     release(KEY_RIGHT);
@@ -209,9 +209,9 @@ TEST_F(LevelPlay, WithoutAPlayerOnlyResetRemains) {
     settle();
     EXPECT_EQ(l->moves, 0u);
     EXPECT_EQ(col(0), 3);
-    EXPECT_EQ(gravity_dir, 1);
-    EXPECT_FALSE(keycard_in_inventory);
-    EXPECT_FALSE(goal_reached);
+    EXPECT_EQ(L_play.gravity_dir, 1);
+    EXPECT_FALSE(L_play.keycard_in_inventory);
+    EXPECT_FALSE(L_play.goal_reached);
     press(KEY_R);
     EXPECT_EQ(fx_count(FX_RESET), 1);
 }
@@ -224,7 +224,7 @@ TEST_F(LevelPlay, WalkingOntoTheOpenExitWinsAndSaves) {
         release(KEY_RIGHT);
         settle();
     }
-    EXPECT_TRUE(goal_reached);
+    EXPECT_TRUE(L_play.goal_reached);
     EXPECT_EQ(lp->entries[0].par, 2u);
     EXPECT_EQ(fx_count(FX_END_LEVEL), 1);
     EXPECT_EQ(music_pauses, 1);
@@ -236,10 +236,10 @@ TEST_F(LevelPlay, WalkingOntoTheOpenExitWinsAndSaves) {
 TEST_F(LevelPlay, HoldingTheDirectionOntoTheExitCountsOnlyTheStepsMade) {
     load({room({}, "player 13 3\nexit 13 5\n")});
     hold(KEY_RIGHT);
-    for (int i = 0; i < 200 && !goal_reached; i++)
+    for (int i = 0; i < 200 && !L_play.goal_reached; i++)
         frame();
     release(KEY_RIGHT);
-    ASSERT_TRUE(goal_reached);
+    ASSERT_TRUE(L_play.goal_reached);
     EXPECT_EQ(col(0), 5);
     EXPECT_EQ(l->moves, 2u);
     EXPECT_EQ(lp->entries[0].par, 2u);
@@ -251,7 +251,7 @@ TEST_F(LevelPlay, AfterTheGoalResetAndInputDoNothing) {
     frame();
     release(KEY_RIGHT);
     settle();
-    ASSERT_TRUE(goal_reached);
+    ASSERT_TRUE(L_play.goal_reached);
     press(KEY_R);
     hold(KEY_LEFT);
     frames(30);
@@ -380,7 +380,7 @@ TEST_F(LevelPlay, TheLastLevelLeadsToTheGameOverScreen) {
     frame();
     release(KEY_RIGHT);
     settle();
-    ASSERT_TRUE(goal_reached);
+    ASSERT_TRUE(L_play.goal_reached);
     frames(120 + 330 + 5); // one move: a 2 s count-up step, then 5.5 s
     EXPECT_EQ(game_status_new, GAME_STATUS_GAME_OVER);
     EXPECT_FALSE(game_status_force_reload);
@@ -418,17 +418,21 @@ TEST_F(LevelPlay, EnterFailsWithoutAPackOrWithABadLevel) {
 
 TEST_F(LevelPlay, TheLevelStartClearsEveryFlag) {
     load({room({}, "player 13 3\n")});
-    gravity_dir = -1;
-    gravity_switched = switch_plate_pressed = keycard_in_inventory = keycard_activated = true;
-    goal_activated = goal_activated_previous = goal_reached = goal_reached_new_record = true;
-    next_action_queued = switch_plate_pressed_previous = keycard_activated_previous = true;
+    L_play.gravity_dir = -1;
+    L_play.gravity_switched = L_play.switch_plate_pressed = L_play.keycard_in_inventory =
+        L_play.keycard_activated = true;
+    L_play.goal_activated = L_play.goal_activated_previous = L_play.goal_reached =
+        goal_reached_new_record = true;
+    L_play.next_action_queued = L_play.switch_plate_pressed_previous =
+        L_play.keycard_activated_previous = true;
     goal_reached_blink_visible = false;
     ASSERT_TRUE(L_init_level(0));
-    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_EQ(L_play.gravity_dir, 1);
     for (bool flag :
-         {gravity_switched, switch_plate_pressed, keycard_in_inventory, keycard_activated,
-          goal_activated, goal_activated_previous, goal_reached, goal_reached_new_record,
-          next_action_queued, switch_plate_pressed_previous, keycard_activated_previous})
+         {L_play.gravity_switched, L_play.switch_plate_pressed, L_play.keycard_in_inventory,
+          L_play.keycard_activated, L_play.goal_activated, L_play.goal_activated_previous,
+          L_play.goal_reached, goal_reached_new_record, L_play.next_action_queued,
+          L_play.switch_plate_pressed_previous, L_play.keycard_activated_previous})
         EXPECT_FALSE(flag);
     EXPECT_TRUE(goal_reached_blink_visible);
     EXPECT_FLOAT_EQ(goal_reached_blink_ttl, 0.5f);
@@ -446,7 +450,6 @@ TEST_F(LevelPlay, AStepAtThePacedRateTakesTenUpdates) {
         EndDrawing();
         delta = GetFrameTime();
         L_update_level();
-        _L_draw_master_animation_update();
     };
     paced_frame();
     // One step to the right under the real pacer: how many updates moved the

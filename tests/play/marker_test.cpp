@@ -1,11 +1,11 @@
 #include <vector>
 
 #include "data/level.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "play/cells.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "play_fixture.h"
 #include "raylib.h"
@@ -73,13 +73,13 @@ TEST_F(Markers, TheLevelStartPutsEveryGateInItsStartState) {
 
 TEST_F(Markers, GatesFollowTheTableOneStepPerCall) {
     load({room({{1, "#pPqQkKlL..........#"}}, "player 13 1\n")});
-    switch_plate_pressed = true;
-    keycard_activated = true;
+    L_play.switch_plate_pressed = true;
+    L_play.keycard_activated = true;
     _L_grid_update();
     const std::uint8_t pressed[] = {2, 2, 13, 13, 4, 4, 15, 15};
     for (int c = 0; c < 8; c++)
         EXPECT_EQ(l->grid[1][c + 1], pressed[c]) << "col " << c + 1;
-    switch_plate_pressed = false;
+    L_play.switch_plate_pressed = false;
     _L_grid_update();
     const std::uint8_t released[] = {12, 12, 3, 3, 4, 4, 15, 15};
     for (int c = 0; c < 8; c++)
@@ -100,10 +100,10 @@ TEST_F(Markers, AFloorPlateUnderARestingSolidOpensTheGateAndLengthensTheBeam) {
     // While the barrel is on its way the plate is not tested.
     for (int i = 0; i < 11; i++) {
         frame();
-        EXPECT_FALSE(switch_plate_pressed) << "update " << i + 1;
+        EXPECT_FALSE(L_play.switch_plate_pressed) << "update " << i + 1;
     }
     frame(); // the step ends: everything rests
-    EXPECT_TRUE(switch_plate_pressed);
+    EXPECT_TRUE(L_play.switch_plate_pressed);
     EXPECT_EQ(fx_count(FX_SWITCH), 1);
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_SWITCH_PLATE));
     EXPECT_EQ(l->grid[5][9], CELL_BACK_PLATE_EMPTY);
@@ -121,14 +121,14 @@ TEST_F(Markers, PlatesAnswerOnlyToTheirOwnGravity) {
     load({room({}, "player 13 10\nbarrel 13 6\nplate 1 3 ceiling\nplate 13 6 floor\n")});
     Solid &barrel = l->solids[1];
     EXPECT_TRUE(_marker_check_switch_plates_pressed()); // floor plate, gravity down
-    gravity_dir = -1;
+    L_play.gravity_dir = -1;
     EXPECT_FALSE(_marker_check_switch_plates_pressed()); // floor plate, gravity up
     barrel.position = L_cell_to_position(1, 3);
     EXPECT_TRUE(_marker_check_switch_plates_pressed()); // ceiling plate, gravity up
-    gravity_dir = 1;
+    L_play.gravity_dir = 1;
     barrel.gravity = -1; // held there by a beam: its own gravity plays no part
     EXPECT_FALSE(_marker_check_switch_plates_pressed()); // ceiling plate, gravity down
-    gravity_dir = -1;
+    L_play.gravity_dir = -1;
     barrel.state = SOLID_STATE_FALLING;
     EXPECT_FALSE(_marker_check_switch_plates_pressed()); // only a resting solid presses
 }
@@ -137,34 +137,34 @@ TEST_F(Markers, APlateIsReleasedWhenGravityTurnsAndEverythingRestsAgain) {
     load({room({{5, PLATE_LEVEL_ROW5}},
                "player 13 1\nbox 13 3\nplate 13 3 floor\nswitch 13 1 floor\n")});
     settle();
-    ASSERT_TRUE(switch_plate_pressed);
+    ASSERT_TRUE(L_play.switch_plate_pressed);
     ASSERT_EQ(l->grid[5][9], CELL_BACK_PLATE_EMPTY);
     press(KEY_A);
-    ASSERT_EQ(gravity_dir, -1);
+    ASSERT_EQ(L_play.gravity_dir, -1);
     for (int n = 0;
          solid_something_no_idle() || l->solids[1].state != SOLID_STATE_IDLE || row(1) != 1; n++) {
         ASSERT_LT(n, 240) << "the box never reaches the ceiling";
-        EXPECT_TRUE(switch_plate_pressed);
+        EXPECT_TRUE(L_play.switch_plate_pressed);
         frame();
     }
-    EXPECT_FALSE(switch_plate_pressed);
+    EXPECT_FALSE(L_play.switch_plate_pressed);
     EXPECT_EQ(l->grid[5][9], CELL_FLOOR_PLATE_FULL);
 }
 
 TEST_F(Markers, TwoPlatesHoldTheGateOpenWhileEitherIsPressed) {
     load({room({{5, PLATE_LEVEL_ROW5}},
                "player 13 10\nbarrel 13 3\nbarrel 13 5\nplate 13 3 floor\nplate 13 5 floor\n")});
-    ASSERT_TRUE(switch_plate_pressed);
+    ASSERT_TRUE(L_play.switch_plate_pressed);
     ASSERT_EQ(l->grid[5][9], CELL_BACK_PLATE_EMPTY);
     // Take the barrels off their plates one after the other.
     l->solids[1].position = L_cell_to_position(13, 7);
     settle();
-    EXPECT_TRUE(switch_plate_pressed);
+    EXPECT_TRUE(L_play.switch_plate_pressed);
     EXPECT_EQ(l->grid[5][9], CELL_BACK_PLATE_EMPTY);
     EXPECT_EQ(fx_count(FX_SWITCH), 0);
     l->solids[2].position = L_cell_to_position(13, 12);
     settle();
-    EXPECT_FALSE(switch_plate_pressed);
+    EXPECT_FALSE(L_play.switch_plate_pressed);
     EXPECT_EQ(l->grid[5][9], CELL_FLOOR_PLATE_FULL);
     EXPECT_EQ(fx_count(FX_SWITCH), 1);
 }
@@ -192,13 +192,13 @@ TEST_F(Markers, TheKeycardGateOpensForGood) {
     EXPECT_EQ(l->grid[1][6], CELL_FLOOR_KEYCARD_FULL);
     EXPECT_EQ(l->grid[1][8], CELL_BACK_KEYCARD_EMPTY_OP);
     press(KEY_A); // at no reader and without the card: used up for nothing
-    EXPECT_FALSE(next_action_queued);
-    EXPECT_FALSE(keycard_activated);
+    EXPECT_FALSE(L_play.next_action_queued);
+    EXPECT_FALSE(L_play.keycard_activated);
     hold(KEY_LEFT);
     frame();
     release(KEY_LEFT);
     settle();
-    EXPECT_TRUE(keycard_in_inventory);
+    EXPECT_TRUE(L_play.keycard_in_inventory);
     EXPECT_EQ(fx_count(FX_KEYCARD_PICK), 1);
     for (int i = 0; i < 2; i++) {
         hold(KEY_RIGHT);
@@ -208,7 +208,7 @@ TEST_F(Markers, TheKeycardGateOpensForGood) {
     }
     ASSERT_EQ(col(0), 4);
     press(KEY_A);
-    EXPECT_TRUE(keycard_activated);
+    EXPECT_TRUE(L_play.keycard_activated);
     EXPECT_EQ(fx_count(FX_KEYCARD), 1);
     frame();
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_KEYCARD));
@@ -226,7 +226,7 @@ TEST_F(Markers, TheKeycardGateOpensForGood) {
 TEST_F(Markers, TheKeycardReportsItsActivationOnce) {
     load({keycard_level()});
     EXPECT_FALSE(marker_check_keycard_was_activated_now());
-    keycard_activated = true;
+    L_play.keycard_activated = true;
     EXPECT_TRUE(marker_check_keycard_was_activated_now());
     EXPECT_FALSE(marker_check_keycard_was_activated_now());
     marker_init_level();

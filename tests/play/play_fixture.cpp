@@ -6,11 +6,11 @@
 #include "data/level.h"
 #include "data/level_text.h"
 #include "data/levelpack.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "platform/crc.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "pv_test.h"
 #include "rl_test.h"
@@ -115,7 +115,6 @@ void PlayTest::frame() {
     RLT_PollInput();
     delta = 1.0f / 60.0f;
     L_update_level();
-    _L_draw_master_animation_update();
 }
 
 void PlayTest::frames(int n) {
@@ -156,7 +155,7 @@ void PlayTest::play(const std::string &moves) {
         if (c == 'L' || c == 'R') {
             const unsigned before = l->moves;
             hold(c == 'L' ? KEY_LEFT : KEY_RIGHT);
-            for (int i = 0; i < 60 && l->moves == before && !goal_reached; i++)
+            for (int i = 0; i < 60 && l->moves == before && !L_play.goal_reached; i++)
                 frame();
             release(c == 'L' ? KEY_LEFT : KEY_RIGHT);
         } else {

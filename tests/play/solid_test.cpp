@@ -148,11 +148,11 @@ TEST_F(Solids, FlippingGravityRestartsAFallingBoxFromRest) {
         solid_update(1);
     ASSERT_EQ(l->solids[1].state, SOLID_STATE_FALLING);
     ASSERT_GT(l->solids[1].speed_y, 10.0f);
-    gravity_dir = -1;
-    gravity_switched = true;
+    L_play.gravity_dir = -1;
+    L_play.gravity_switched = true;
     solid_update(1);
     EXPECT_NEAR(l->solids[1].speed_y, -100.0f / 60.0f, 1e-4);
-    gravity_switched = false;
+    L_play.gravity_switched = false;
     solid_update(1);
     EXPECT_NEAR(l->solids[1].speed_y, -200.0f / 60.0f, 1e-4);
 }
@@ -171,7 +171,7 @@ TEST_P(OneWay, HoldsOneGravityAndLetsTheOtherPass) {
     const OneWayCase &c = GetParam();
     const std::string row7 = "#" + std::string(18, c.cell) + "#";
     load({room({{7, row7.c_str()}}, "barrel " + std::to_string(c.start_row) + " 5\n")});
-    gravity_dir = static_cast<std::int8_t>(c.gravity);
+    L_play.gravity_dir = static_cast<std::int8_t>(c.gravity);
     settle();
     EXPECT_EQ(row(0), c.rest_row);
     EXPECT_EQ(l->solids[0].state, SOLID_STATE_IDLE);
@@ -203,7 +203,7 @@ TEST_F(Solids, CellsBeyondTheGridAreFirm) {
     EXPECT_EQ(row(0), 14);
     EXPECT_FLOAT_EQ(l->solids[0].position.y, 14 * 48 + 48);
     stays_at_rest();
-    gravity_dir = -1;
+    L_play.gravity_dir = -1;
     settle();
     EXPECT_EQ(row(0), 0);
     EXPECT_FLOAT_EQ(l->solids[0].position.y, 48);
@@ -257,7 +257,7 @@ TEST_F(Solids, AStepIntoABeamKeepsTheGlobalGravityUntilItEnds) {
     settle();
     EXPECT_EQ(row(0), 1);
     EXPECT_EQ(col(0), 5);
-    EXPECT_EQ(gravity_dir, 1);
+    EXPECT_EQ(L_play.gravity_dir, 1);
 }
 
 TEST_F(Solids, ABoxInALitCellFollowsTheBeam) {

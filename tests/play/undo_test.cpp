@@ -6,10 +6,10 @@
 
 #include "data/level.h"
 #include "data/levelpack.h"
-#include "level_view/master_animation.h"
 #include "platform/audio.h"
 #include "play/level_play.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/solid.h"
 #include "play/undo.h"
 #include "play_fixture.h"
@@ -57,11 +57,11 @@ PlayState state_now() {
         s.grid.insert(s.grid.end(), row, row + LEVEL_COLS);
     for (int b = 0; b < l->gravity_beams_count; b++)
         s.lit.insert(s.lit.end(), l->gravity_beams[b].lit, l->gravity_beams[b].lit + LEVEL_ROWS);
-    s.gravity = gravity_dir;
-    s.in_inventory = keycard_in_inventory;
-    s.activated = keycard_activated;
-    s.plates = switch_plate_pressed;
-    s.exit_open = goal_activated;
+    s.gravity = L_play.gravity_dir;
+    s.in_inventory = L_play.keycard_in_inventory;
+    s.activated = L_play.keycard_activated;
+    s.plates = L_play.switch_plate_pressed;
+    s.exit_open = L_play.goal_activated;
     s.moves = l->moves;
     return s;
 }
@@ -152,7 +152,7 @@ TEST_F(Undo, RepeatedUndosWalkBackToTheStartAndNoFurther) {
     play("R");
     const PlayState one = state_now();
     play("RRA");
-    ASSERT_EQ(gravity_dir, -1);
+    ASSERT_EQ(L_play.gravity_dir, -1);
     ASSERT_EQ(L_undo_count(), 4u);
     play("UUU");
     EXPECT_EQ(state_now(), one);
@@ -180,7 +180,7 @@ TEST_F(Undo, IsIgnoredWhileSolidsFallAndNotCarriedOutLater) {
     ASSERT_EQ(l->solids[1].state, SOLID_STATE_FALLING);
     press(KEY_S);
     settle();
-    EXPECT_EQ(gravity_dir, -1);
+    EXPECT_EQ(L_play.gravity_dir, -1);
     EXPECT_EQ(row_of(1), 1);
     EXPECT_EQ(fx_count(FX_RESET), 0);
     play("U"); // at rest it acts
@@ -198,7 +198,7 @@ TEST_F(Undo, IsIgnoredWhileAMasterAnimationRuns) {
     ASSERT_FALSE(solid_something_no_idle()) << "only the animation holds play";
     press(KEY_S);
     settle();
-    EXPECT_TRUE(switch_plate_pressed);
+    EXPECT_TRUE(L_play.switch_plate_pressed);
     EXPECT_EQ(col_of(1), 5);
     EXPECT_EQ(l->moves, 1u);
     EXPECT_EQ(fx_count(FX_RESET), 0);
@@ -218,7 +218,7 @@ TEST_F(Undo, AnActionWhileSomethingFallsJoinsTheMoveBeforeIt) {
     ASSERT_EQ(l->solids[1].state, SOLID_STATE_FALLING) << "the box is still on its way down";
     press(KEY_A);
     settle();
-    ASSERT_EQ(gravity_dir, -1);
+    ASSERT_EQ(L_play.gravity_dir, -1);
     EXPECT_EQ(L_undo_count(), 1u);
     play("U");
     EXPECT_EQ(state_now(), start);
@@ -246,7 +246,7 @@ TEST_F(Undo, AWinAfterUndosStoresTheKeptPathAsPar) {
     ASSERT_EQ(l->moves, 1u);
     ASSERT_EQ(col_of(0), 4);
     play("RR");
-    ASSERT_TRUE(goal_reached);
+    ASSERT_TRUE(L_play.goal_reached);
     EXPECT_EQ(lp->entries[0].par, 3u);
     // After the goal undo never acts.
     fx_played.clear();
@@ -254,7 +254,7 @@ TEST_F(Undo, AWinAfterUndosStoresTheKeptPathAsPar) {
     frames(10);
     EXPECT_EQ(col_of(0), 6);
     EXPECT_EQ(l->moves, 3u);
-    EXPECT_TRUE(goal_reached);
+    EXPECT_TRUE(L_play.goal_reached);
     EXPECT_EQ(fx_count(FX_RESET), 0);
 }
 

@@ -4,9 +4,9 @@
 
 #include "app/game.h"
 #include "data/level.h"
-#include "level_view/master_animation.h"
 #include "platform/input.h"
 #include "play/level_play.h"
+#include "play/master_animation.h"
 #include "play/play_snapshot.h"
 #include "play/solid.h"
 
@@ -15,7 +15,7 @@ void MovesPlayer::start(const std::string &moves) {
     next_ = 0;
     phase_ = SETTLE;
     key_ = 0;
-    last_.clear();
+    have_last_ = false;
     active_ = true;
     blocked_.clear();
     index_ = 0;
@@ -25,16 +25,17 @@ void MovesPlayer::on_frame(const Push &push) {
     if (!active_) return;
     // A key still held when the level is left or won would walk the next screen.
     const bool in_level = game_status == GAME_STATUS_LEVEL && l != nullptr;
-    if (!in_level || goal_reached) {
+    if (!in_level || L_play.goal_reached) {
         if (key_ != 0) push(key_, false);
         key_ = 0;
         if (in_level) active_ = false;
         return;
     }
-    std::vector<float> now = L_play_snapshot();
-    const bool rest =
-        !solid_something_no_idle() && !L_draw_master_animation_active_any() && now == last_;
-    last_ = std::move(now);
+    L_play_picture(&now_);
+    const bool rest = !solid_something_no_idle() && !L_draw_master_animation_active_any() &&
+                      have_last_ && now_ == last_;
+    std::swap(now_, last_);
+    have_last_ = true;
     switch (phase_) {
     case ACTION:
         push(input_game_keyboard[INPUT_GAME_ACTION], false);

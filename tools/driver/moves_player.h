@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "play/play_snapshot.h"
+
 class MovesPlayer {
   public:
     using Push = std::function<void(int key, bool down)>;
@@ -27,7 +29,9 @@ class MovesPlayer {
     Phase phase_ = SETTLE;
     int key_ = 0;
     std::uint32_t moves_before_ = 0;
-    std::vector<float> last_;
+    // The level as the last frame and this one left it.
+    PlayPicture last_, now_;
+    bool have_last_ = false;
     bool active_ = false;
     std::vector<int> blocked_;
     int index_ = 0;

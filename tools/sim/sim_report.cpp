@@ -37,10 +37,10 @@ std::string sim_report_json(const SimResult &r) {
     out += ", \"blocked\": " + _sim_ints(r.blocked);
     out += ", \"overlap_frames\": " + std::to_string(r.overlap_frames);
     out += ", \"first_overlap\": " + std::to_string(r.first_overlap);
-    out += ", \"gravity\": " + std::to_string(gravity_dir);
-    out += ", \"keycard_in_inventory\": " + std::string(_sim_bool(keycard_in_inventory));
-    out += ", \"keycard_activated\": " + std::string(_sim_bool(keycard_activated));
-    out += ", \"exit_open\": " + std::string(_sim_bool(goal_activated));
+    out += ", \"gravity\": " + std::to_string(L_play.gravity_dir);
+    out += ", \"keycard_in_inventory\": " + std::string(_sim_bool(L_play.keycard_in_inventory));
+    out += ", \"keycard_activated\": " + std::string(_sim_bool(L_play.keycard_activated));
+    out += ", \"exit_open\": " + std::string(_sim_bool(L_play.goal_activated));
 
     std::vector<const Solid *> solids;
     for (int i = 0; i < l->solids_count; i++)
@@ -76,13 +76,13 @@ std::string sim_report_text(const SimResult &r) {
                " frames, first after frame " + std::to_string(r.first_overlap) + "\n";
     else
         out += "overlap: none\n";
-    out += "gravity: " + std::string(gravity_dir > 0 ? "down" : "up") + "\n";
+    out += "gravity: " + std::string(L_play.gravity_dir > 0 ? "down" : "up") + "\n";
     out += "keycard: " +
-           std::string(keycard_activated      ? "activated"
-                       : keycard_in_inventory ? "carried"
-                                              : "not taken") +
+           std::string(L_play.keycard_activated      ? "activated"
+                       : L_play.keycard_in_inventory ? "carried"
+                                                     : "not taken") +
            "\n";
-    out += "exit: " + std::string(goal_activated ? "open" : "closed") + "\n";
+    out += "exit: " + std::string(L_play.goal_activated ? "open" : "closed") + "\n";
     for (int i = 0; i < l->solids_count; i++) {
         static const char *const names[] = {"?", "player", "box", "barrel"};
         const Solid &s = l->solids[i];

@@ -3,11 +3,11 @@
 #include "app/game.h"
 #include "data/level.h"
 #include "data/levelpack.h"
-#include "level_view/master_animation.h"
 #include "platform/input.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
 #include "play/marker.h"
+#include "play/master_animation.h"
 #include "play/play_snapshot.h"
 #include "play/solid.h"
 #include "rl_test.h"
@@ -37,21 +37,22 @@ static void _sim_key(int key, bool down) { RLT_PushKey(key, down); }
 
 // One frame of the level screen. Answers whether the level was at rest in it.
 static bool _sim_frame(SimPlayer *p) {
-    const std::vector<float> before = L_play_snapshot();
+    PlayPicture before, after;
+    L_play_picture(&before);
     RLT_PollInput();
     delta = SIM_FRAME_TIME;
     L_update_level();
-    _L_draw_master_animation_update();
     p->result.frames++;
     if (solid_overlap()) {
         if (p->result.first_overlap < 0) p->result.first_overlap = p->result.frames;
         p->result.overlap_frames++;
     }
 
+    if (l != nullptr) L_play_picture(&after);
     const bool rest = l != nullptr && !solid_something_no_idle() &&
-                      !L_draw_master_animation_active_any() && before == L_play_snapshot();
+                      !L_draw_master_animation_active_any() && before == after;
     p->frames_without_rest = rest ? 0 : p->frames_without_rest + 1;
-    if (goal_reached) {
+    if (L_play.goal_reached) {
         p->result.won = true;
         p->stopped = true;
     } else if (p->frames_without_rest >= SIM_RESTLESS_FRAMES) {

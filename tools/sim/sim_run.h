@@ -1,6 +1,5 @@
-// Plays the level in l with scripted moves, one game frame at a time, as the
-// level screen would: the level's update, then the master-animation advance
-// that the screen's drawing makes before it draws.
+// Plays the level in l with scripted moves, one game frame at a time, through
+// the level screen's own update, as the game would.
 #pragma once
 
 #include <cstdint>

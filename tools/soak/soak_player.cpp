@@ -70,7 +70,7 @@ int SoakPlayer::detect() const {
             return SOAK_TITLE;
         }
     case GAME_STATUS_LEVEL:
-        return goal_reached ? SOAK_LEVEL_COMPLETE : SOAK_LEVEL;
+        return L_play.goal_reached ? SOAK_LEVEL_COMPLETE : SOAK_LEVEL;
     case GAME_STATUS_EDITOR:
         if (LE_mode == LE_MODE_OBJECTS) return SOAK_EDITOR_OBJECTS;
         if (LE_mode == LE_MODE_LEVELS) return SOAK_EDITOR_LEVELS;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game.h"
-#include "level_view/master_animation.h"
+#include "play/master_animation.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ class MasterAnimationTiming : public MasterAnimation, public testing::WithParamI
 TEST_P(MasterAnimationTiming, StartsWithItsFramesAndSpeedAndLastsItsTime) {
     const Timing t = GetParam();
     L_draw_master_animation_init(t.type);
-    EXPECT_EQ(L_master_animation_type, t.type);
-    EXPECT_EQ(L_master_animation_frames, t.frames);
-    EXPECT_EQ(L_master_animation_frames_left, t.frames);
-    EXPECT_EQ(L_master_animation_speed, t.speed);
-    EXPECT_FLOAT_EQ(L_master_animation_count, 0.0f);
-    EXPECT_FLOAT_EQ(L_master_animation_goal_count, 1.0f);
+    EXPECT_EQ(L_play.master_animation.type, t.type);
+    EXPECT_EQ(L_play.master_animation.frames, t.frames);
+    EXPECT_EQ(L_play.master_animation.frames_left, t.frames);
+    EXPECT_EQ(L_play.master_animation.speed, t.speed);
+    EXPECT_FLOAT_EQ(L_play.master_animation.count, 0.0f);
+    EXPECT_FLOAT_EQ(L_play.master_animation.goal_count, 1.0f);
     EXPECT_TRUE(_L_draw_master_animation_active_type(t.type));
     EXPECT_EQ(frames_until_idle(), t.drawn_frames_at_60);
 }
@@ -62,10 +62,10 @@ TEST_F(MasterAnimation, NoneLeavesARunningAnimationToFinish) {
     L_draw_master_animation_init(MASTER_ANIMATION_KEYCARD);
     _L_draw_master_animation_update();
     L_draw_master_animation_init(MASTER_ANIMATION_NONE);
-    EXPECT_EQ(L_master_animation_type, MASTER_ANIMATION_NONE);
+    EXPECT_EQ(L_play.master_animation.type, MASTER_ANIMATION_NONE);
     EXPECT_TRUE(L_draw_master_animation_active_any());
     EXPECT_FALSE(_L_draw_master_animation_active_type(MASTER_ANIMATION_KEYCARD));
-    EXPECT_EQ(L_master_animation_frames_left, 4);
+    EXPECT_EQ(L_play.master_animation.frames_left, 4);
     EXPECT_GT(frames_until_idle(), 0);
 }
 
@@ -73,40 +73,40 @@ TEST_F(MasterAnimation, ANewStartReplacesARunningOne) {
     L_draw_master_animation_init(MASTER_ANIMATION_SWITCH_PLATE);
     for (int i = 0; i < 8; i++)
         _L_draw_master_animation_update();
-    ASSERT_EQ(L_master_animation_frames_left, 2);
+    ASSERT_EQ(L_play.master_animation.frames_left, 2);
     L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
     EXPECT_FALSE(_L_draw_master_animation_active_type(MASTER_ANIMATION_SWITCH_PLATE));
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
-    EXPECT_EQ(L_master_animation_frames_left, 3);
+    EXPECT_EQ(L_play.master_animation.frames_left, 3);
 }
 
 TEST_F(MasterAnimation, UnknownTypesChangeNothing) {
     L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
     L_draw_master_animation_init(4);
     L_draw_master_animation_init(255);
-    EXPECT_EQ(L_master_animation_type, MASTER_ANIMATION_EXIT);
-    EXPECT_EQ(L_master_animation_frames_left, 3);
+    EXPECT_EQ(L_play.master_animation.type, MASTER_ANIMATION_EXIT);
+    EXPECT_EQ(L_play.master_animation.frames_left, 3);
 }
 
 TEST_F(MasterAnimation, InactiveInTheFrameAfterTheLastFrameIsUsedUp) {
     L_draw_master_animation_init(MASTER_ANIMATION_EXIT);
     // The last animation frame, two drawn frames from its end: each drawn
     // frame adds 10/60 to the count.
-    L_master_animation_frames_left = 1;
-    L_master_animation_count = 0.75f;
+    L_play.master_animation.frames_left = 1;
+    L_play.master_animation.count = 0.75f;
     _L_draw_master_animation_update();
     EXPECT_TRUE(L_draw_master_animation_active_any());
     EXPECT_TRUE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
-    EXPECT_EQ(L_master_animation_frames_left, 1);
+    EXPECT_EQ(L_play.master_animation.frames_left, 1);
     _L_draw_master_animation_update();
     EXPECT_FALSE(L_draw_master_animation_active_any());
     EXPECT_FALSE(_L_draw_master_animation_active_type(MASTER_ANIMATION_EXIT));
-    EXPECT_EQ(L_master_animation_frames_left, 0);
-    EXPECT_FLOAT_EQ(L_master_animation_count, 0.0f);
+    EXPECT_EQ(L_play.master_animation.frames_left, 0);
+    EXPECT_FLOAT_EQ(L_play.master_animation.count, 0.0f);
     // Nothing runs on once idle.
     _L_draw_master_animation_update();
-    EXPECT_EQ(L_master_animation_frames_left, 0);
-    EXPECT_FLOAT_EQ(L_master_animation_count, 0.0f);
+    EXPECT_EQ(L_play.master_animation.frames_left, 0);
+    EXPECT_FLOAT_EQ(L_play.master_animation.count, 0.0f);
 }
 
 } // namespace
