@@ -1,6 +1,7 @@
 #include "play/solid.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "app/game.h"
 #include "platform/audio.h"
@@ -16,6 +17,26 @@ static constexpr float FALL_SPEED_MAX = 24.0f; // half a cell: a fall never skip
 static constexpr float STEP_SPEED = 300.0f;    // pixels per second
 static constexpr std::uint32_t MOVES_MAX = 9999;
 
+// The cell of a pixel coordinate, int((v - 48) / 48), is asked many times a
+// frame for the same few coordinates, and a division is slow beside a lookup:
+// the last answer for each coordinate is kept in a small table, found by the
+// coordinate's bits. Per thread, as the play state is. Every slot starts as
+// the answer for 0.0, so a slot never holds a wrong one.
+struct CellMemo {
+    std::uint32_t bits = 0;
+    int cell = -1;
+};
+static thread_local constinit CellMemo _solid_cell_memo[256]{};
+
+static int _solid_cell_of(float v) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+    CellMemo &m = _solid_cell_memo[(bits * 0x9E3779B1u) >> 24];
+    if (m.bits != bits) m = CellMemo{bits, static_cast<int>((v - LEVEL_ORIGIN) / LEVEL_CELL_SIZE)};
+    return m.cell;
+}
+static int _solid_row(Vector2 p) { return _solid_cell_of(p.y); }
+static int _solid_col(Vector2 p) { return _solid_cell_of(p.x); }
+
 static bool _solid_cell_inside(int row, int col) {
     return row >= 0 && row < GRID_ROWS && col >= 0 && col < GRID_COLS;
 }
@@ -24,7 +45,7 @@ bool _solid_get_id(int row, int col, int skip, int *index) {
     for (int i = 0; i < l->solids_count; i++) {
         if (i == skip) continue;
         const Vector2 p = l->solids[i].position;
-        if (L_position_row(p) == row && L_position_col(p) == col) {
+        if (_solid_row(p) == row && _solid_col(p) == col) {
             *index = i;
             return true;
         }
@@ -44,18 +65,18 @@ bool _solid_cell_is_firm(int row, int col, std::int8_t gravity, int skip) {
 
 static bool _solid_is_supported(int index) {
     const Solid &s = l->solids[index];
-    return _solid_cell_is_firm(L_position_row(s.position) + s.gravity, L_position_col(s.position),
+    return _solid_cell_is_firm(_solid_row(s.position) + s.gravity, _solid_col(s.position),
                                s.gravity, index);
 }
 
 void _solid_check_set_beams_gravity_dir(Solid *solid) {
     if (l->gravity_beams_count == 0) return;
-    const int row = L_position_row(solid->position);
-    const int col = L_position_col(solid->position);
+    const int row = _solid_row(solid->position);
+    const int col = _solid_col(solid->position);
     if (row < 0 || row >= GRID_ROWS) return;
     for (int i = 0; i < l->gravity_beams_count; i++) {
         const GravityBeam &b = l->gravity_beams[i];
-        if (L_position_col(b.position) == col && b.lit[row]) {
+        if (_solid_col(b.position) == col && b.lit[row]) {
             solid->gravity = b.dir;
             return;
         }
@@ -151,17 +172,17 @@ static void _solid_update_idle(int index) {
 }
 
 static bool _solid_on_goal(const Solid &s) {
-    const int row = L_position_row(s.position);
-    const int col = L_position_col(s.position);
+    const int row = _solid_row(s.position);
+    const int col = _solid_col(s.position);
     for (int i = 0; i < l->goals_count; i++)
-        if (L_position_row(l->goals[i]) == row && L_position_col(l->goals[i]) == col) return true;
+        if (_solid_row(l->goals[i]) == row && _solid_col(l->goals[i]) == col) return true;
     return false;
 }
 
 void solid_update(int index) {
     if (l == nullptr || index < 0 || index >= l->solids_count) return;
     Solid &s = l->solids[index];
-    const int col = L_position_col(s.position);
+    const int col = _solid_col(s.position);
 
     s.gravity = L_play.gravity_dir;
     // A stepping player keeps the global gravity until the step ends.
@@ -195,8 +216,8 @@ bool solid_overlap(int *a, int *b) {
     if (l == nullptr) return false;
     for (int i = 0; i < l->solids_count; i++) {
         int other;
-        if (!_solid_get_id(L_position_row(l->solids[i].position),
-                           L_position_col(l->solids[i].position), i, &other))
+        if (!_solid_get_id(_solid_row(l->solids[i].position), _solid_col(l->solids[i].position), i,
+                           &other))
             continue;
         if (a != nullptr) *a = i;
         if (b != nullptr) *b = other;
@@ -207,8 +228,8 @@ bool solid_overlap(int *a, int *b) {
 
 bool _solid_check_move(int index, std::int8_t dir) {
     Solid &m = l->solids[index];
-    const int row = L_position_row(m.position);
-    const int col = L_position_col(m.position) + dir;
+    const int row = _solid_row(m.position);
+    const int col = _solid_col(m.position) + dir;
     if (!_solid_cell_inside(row, col) || l->grid[row][col] >= 6) return false;
     int other;
     if (_solid_get_id(row, col, index, &other)) {
@@ -223,8 +244,8 @@ bool _solid_check_move(int index, std::int8_t dir) {
 }
 
 static bool _solid_player_in(const Solid &p, Vector2 where) {
-    return L_position_row(p.position) == L_position_row(where) &&
-           L_position_col(p.position) == L_position_col(where);
+    return _solid_row(p.position) == _solid_row(where) &&
+           _solid_col(p.position) == _solid_col(where);
 }
 
 static void _solid_player_action(const Solid &p, bool *switch_gravity) {

@@ -20,10 +20,20 @@ constexpr std::size_t CHUNK_STATES = 32;      // states a thread takes at a time
 constexpr std::size_t PARALLEL_MIN = 64;      // fewer states are not worth a second thread
 constexpr std::size_t TABLE_START = 1u << 12; // hash slots to begin with
 
+// Eight bytes at a time: a state is a few dozen bytes, hashed at every insert
+// and lookup. Only where a state sits in the table depends on it.
 std::uint64_t _solve_hash(const std::uint8_t *p, std::size_t n) {
-    std::uint64_t h = 0xcbf29ce484222325ull;
-    for (std::size_t i = 0; i < n; i++)
-        h = (h ^ p[i]) * 0x100000001b3ull;
+    std::uint64_t h = 0xcbf29ce484222325ull ^ n;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p + i, n - i);
+    h = (h ^ tail) * 0x9e3779b97f4a7c15ull;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 32);
