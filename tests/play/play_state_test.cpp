@@ -4,6 +4,7 @@
 
 #include "app/game.h"
 #include "data/level.h"
+#include "data/levelpack.h"
 #include "play/level_play.h"
 #include "play/level_screen.h"
 #include "play/master_animation.h"
@@ -54,6 +55,7 @@ TEST_F(PlayRecord, AFrameOfTheRulesTakesItsDirectionAndAction) {
         EXPECT_EQ(l->moves, c.move_dir != 0 ? 1u : 0u);
         EXPECT_FALSE(L_play.next_action_queued);
         L_leave();
+        LP_end_levelpack();
     }
 }
 
