@@ -43,11 +43,12 @@ static thread_local std::uint8_t _solve_start_outcome = SOLVE_MOVE_REST;
 // Pictures of the level on either side of a frame, to tell a frame at rest.
 static thread_local PlayPicture _solve_before, _solve_after;
 
-// One frame of play with the given input. A frame is at rest when it changes nothing. Its
-// before-picture is the last frame's after-picture; and a frame after one that ended with something
-// moving or animating cannot be at rest (that solid's state or the animation's frames differ from
-// any quiet picture), so such a frame takes no before-picture and most frames of a step or a fall
-// take no snapshot at all.
+// One frame of play with the given input. A frame is at rest when it changes
+// nothing. Its before-picture is the last frame's after-picture; and a frame
+// after one that ended with something moving or animating cannot be at rest
+// (that solid's state or the animation's frames differ from any quiet
+// picture), so such a frame takes no before-picture and most frames of a step
+// or a fall take no picture at all.
 enum : std::uint8_t {
     BEFORE_TO_TAKE, // the level rests as restored: picture it before the frame
     BEFORE_KNOWN,   // the last frame ended quiet and left its picture
