@@ -171,9 +171,7 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"05_fall_line.txt", "long shafts: more than a quarter of the room is never used"},
         {"17_elevator.txt", "room like 19"},
-        {"18_up_and_over.txt", "room"},
         {"19_left_behind.txt", "room like 17 and 20"},
         {"20_last_one_under.txt", "room like 19"},
         {"23_last_lift.txt", "room like 29"},
