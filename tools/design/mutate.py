@@ -56,6 +56,9 @@ class Level:
         return hashlib.sha1(body.encode()).hexdigest()
 
 
+# Pairs of fixed things the sketch itself stacks on one cell: kept allowed.
+SKETCH_STACKS = set()
+
 # The targets report() names a variant's misses against: main()'s arguments.
 REPORT_ARGS = argparse.Namespace(min_dead=0.30, min_traps=3, random_win=0.02, min_opt=25)
 
@@ -145,6 +148,31 @@ SHORTFALL_COST = {"settles": 30.0, "unused": 120.0, "inert": 15.0, "dead": 100.0
                   "walk_share": 80.0, "walk_run": 3.0, "moves_per_decision": 8.0}
 
 
+def teeth(level):
+    """Wall cells standing out into the room (three or four open sides): the
+    leftovers of a search more often than a designer's choice."""
+    count = 0
+    for r in range(1, GRID_ROWS - 1):
+        for c in range(1, GRID_COLS - 1):
+            if level.grid[r][c] != "#":
+                continue
+            sides = sum(level.grid[r + dr][c + dc] != "#"
+                        for dr, dc in ((-1, 0), (1, 0), (0, -1), (0, 1)))
+            count += sides >= 3
+    return count
+
+
+def unlike_cost(level, args):
+    """What a room too like another level of --unlike costs: rooms 85 % alike
+    read as one level to a player, so the climb keeps below 80 %."""
+    if not args.unlike:
+        return 0.0
+    import similar  # only a climb away from other rooms needs it
+    like, _ = similar.most_alike(similar.room(["".join(r) for r in level.grid]), args.unlike,
+                                 skip=os.path.basename(args.sketch))
+    return 200.0 * max(0.0, like - 0.80)
+
+
 def score(f, args):
     """Higher is better. Depth is measured in decisions and traps, not in
     states or length: past the targets, a longer route or a larger graph earns
@@ -182,6 +210,16 @@ def valid(level):
             if level.grid[row][col] not in OPEN_CELLS or (row, col) in seen:
                 return False
             seen.add((row, col))
+    # No two fixed things share a cell, save a goal on a plate (a box holds
+    # it down); the climb would otherwise stack an exit on a switch.
+    fixed = {}
+    for kind, row, col, _ in level.objects:
+        if row is None or kind in SOLID_KINDS:
+            continue
+        other = fixed.setdefault((row, col), kind)
+        pair = frozenset((other, kind))
+        if other != kind and pair != {"goal", "plate"} and pair not in SKETCH_STACKS:
+            return False
     return any(o[0] == "player" for o in level.objects)
 
 
@@ -321,11 +359,22 @@ def main():
                    help="after climbing, clear the odd cells the best variant does not need")
     p.add_argument("--tidy-loss", type=float, default=4.0,
                    help="how much score a tidied cell may cost")
+    p.add_argument("--tooth-cost", type=float, default=2.0,
+                   help="what each wall cell standing out into the room costs")
+    p.add_argument("--unlike", default="",
+                   help="a folder of level texts whose rooms the variant should not resemble")
     p.add_argument("--trim", action="store_true",
                    help="at the end, wall in the open cells the best variant never uses")
     p.add_argument("--keep", type=int, default=5, help="how many best variants to write")
     args = p.parse_args()
     REPORT_ARGS.__dict__.update(vars(args))
+    with open(args.sketch) as f:
+        sketch = parse_level(f.read())
+    cells = {}
+    for kind, row, col, _ in sketch.objects:
+        if row is not None and kind not in SOLID_KINDS:
+            cells.setdefault((row, col), set()).add(kind)
+    SKETCH_STACKS.update(frozenset(kinds) for kinds in cells.values() if len(kinds) > 1)
 
     rng = random.Random(args.seed)
     with open(args.sketch) as f:
@@ -334,7 +383,8 @@ def main():
     frozen = {k for k in args.freeze.split(",") if k}
     cache = {}
     figures = measure(args.solver, current, args.max_states, args.max_seconds, cache)
-    current_score = score(figures, args)
+    current_score = (score(figures, args) - unlike_cost(current, args)
+                     - args.tooth_cost * teeth(current))
     print(f"sketch: {report(figures) if figures else 'cannot be measured or won'}", flush=True)
     best = []  # (score, text, figures)
     if figures:
@@ -345,6 +395,8 @@ def main():
             continue
         f = measure(args.solver, candidate, args.max_states, args.max_seconds, cache)
         s = score(f, args)
+        if s > -math.inf:
+            s -= unlike_cost(candidate, args) + args.tooth_cost * teeth(candidate)
         if s >= current_score and s > -math.inf:
             if s > current_score:
                 print(f"{step}: {s:.1f} {report(f)}", flush=True)
