@@ -171,29 +171,26 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"17_elevator.txt", "room like 19"},
-        {"19_left_behind.txt", "room like 17 and 20"},
-        {"20_last_one_under.txt", "room like 19"},
-        {"23_last_lift.txt", "room like 29"},
-        {"24_undertow.txt", "room like 27 and 34"},
-        {"27_let_it_fall.txt", "room like 24"},
-        {"29_trade_places.txt", "room like 23"},
-        {"32_under_the_gate.txt", "room of 35"},
-        {"33_lid.txt", "walking"},
-        {"34_shelved.txt", "room like 24"},
-        {"35_crossing_boxes.txt", "room of 32"},
-        {"37_long_reach.txt", "room like 40"},
-        {"38_corner_lift.txt", "walking, room like 32"},
-        {"40_vault_door.txt", "walking, room like 37"},
+        {"24_last_lift.txt", "room like Trade Places'"},
+        {"25_undertow.txt", "room like Let It Fall's and Shelved's"},
+        {"29_let_it_fall.txt", "room like Undertow's"},
+        {"28_trade_places.txt", "room like Last Lift's"},
+        {"34_under_the_gate.txt", "room of Crossing Boxes"},
+        {"32_lid.txt", "walking"},
+        {"33_shelved.txt", "room like Undertow's"},
+        {"35_crossing_boxes.txt", "room of Under the Gate"},
+        {"38_long_reach.txt", "room like Vault Door's"},
+        {"39_corner_lift.txt", "walking, room like Under the Gate's"},
+        {"37_vault_door.txt", "walking, room like Long Reach's"},
         {"41_shut_behind.txt", "room, repeats, walking"},
-        {"42_waiting_room.txt", "room like 46"},
+        {"42_waiting_room.txt", "room like Shelves'"},
         {"43_doorstep.txt", "room, inert plate, repeats"},
         {"44_ceiling_lane.txt", "room, repeats, walking"},
         {"45_stepping_stone.txt", "room, repeats, walking"},
-        {"46_shelves.txt", "room, repeats, few decisions, copy of 48"},
-        {"47_stacked.txt", "room, few decisions, like 46"},
-        {"48_top_shelf.txt", "room, repeats, few decisions, copy of 46"},
-        {"49_held_down.txt", "room, repeats, like 44"},
+        {"46_shelves.txt", "room, repeats, few decisions, a copy of Top Shelf"},
+        {"47_stacked.txt", "room, few decisions, like Shelves"},
+        {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
+        {"49_held_down.txt", "room, repeats, like Ceiling Lane"},
         {"50_landings.txt", "room, repeats"},
         {"52_the_chute.txt", "room, few decisions"},
         {"54_the_notch.txt", "inert barrel and beam"},
@@ -286,6 +283,26 @@ TEST(PackTargets, EveryLevelPlaysAsAPuzzleOfItsOwn) {
         for (const std::string &w : missed)
             all += "\n  " + w;
         EXPECT_TRUE(missed.empty()) << f << all;
+    }
+}
+
+// How hard a level is to a player, for ordering a chapter: the places where
+// they must see the right way (decisions and traps), how much of the level is
+// lost ground (the dead share, weighted so that the whole range counts as
+// much as a handful of decisions) and how little blind play wins.
+double difficulty(const SolveAnalysis &a) {
+    return a.decisions + a.traps + 10.0 * a.dead_share() -
+           3.0 * std::log10(std::max(a.random_win, 1e-4));
+}
+
+TEST(PackTargets, TeachingChaptersRiseToTheirHardestLevel) {
+    SKIP_UNDER_SANITIZERS();
+    for (const auto &[chapter, levels] : by_chapter()) {
+        if (chapter >= EXPERT_FIRST_CHAPTER) continue;
+        // The intro first, whatever it measures; then easier to harder.
+        for (std::size_t i = 2; i < levels.size(); i++)
+            EXPECT_LE(difficulty(levels[i - 1]->a), difficulty(levels[i]->a))
+                << levels[i - 1]->source.file << " is harder than " << levels[i]->source.file;
     }
 }
 
