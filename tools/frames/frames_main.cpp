@@ -79,6 +79,9 @@ static void _frames_hook(int frame, void *user) {
             if (!_frames_settle(frame)) run.failed = true;
         } else if (e.kind == FRAME_PAD_DOWN || e.kind == FRAME_PAD_UP) {
             RLT_PushGamepadButton(e.key, e.kind == FRAME_PAD_DOWN);
+        } else if (e.kind == FRAME_TOUCH_DOWN || e.kind == FRAME_TOUCH_UP) {
+            RLT_PushTouch(0, e.kind == FRAME_TOUCH_DOWN, static_cast<float>(e.x) + 0.5f,
+                          static_cast<float>(e.y) + 0.5f);
         } else {
             RLT_PushKey(e.key, e.kind == FRAME_KEY_DOWN);
         }

@@ -15,6 +15,9 @@ saved data has reached IndexedDB, and window.pvSearching() whether a hint's
 search is still out in its worker, whose answer only the browser's event loop
 hands over, between two pvStep calls. A script that uses the gamepad gets a
 stand-in for one from the page's first line on: headless Chromium has none.
+A script that touches gets the browser's touch emulation, and each finger is
+a real touch event (Input.dispatchTouchEvent) on the middle of its logical
+pixel, wherever the page has scaled the canvas to.
 
 --store stands in for a browser that refuses the page its store (refused),
 fails every write to it (failing) or only the first N writes of the first game
@@ -87,6 +90,11 @@ PAD_JS = ("(() => { const pad = {id: 'Plumvault test pad', index: 0, connected: 
           "window.__pvPad = pad; "
           "Object.defineProperty(Navigator.prototype, 'getGamepads', "
           "{configurable: true, value: () => [pad, null, null, null]}); })();")
+
+
+# The canvas on the page, in CSS pixels: where a logical pixel lies.
+CANVAS_RECT_JS = ("(() => { const r = document.getElementById('canvas').getBoundingClientRect(); "
+                  "return [r.left, r.top, r.width, r.height]; })()")
 
 
 class DriverError(Exception):
@@ -173,6 +181,16 @@ class Session:
                        key=key, code=code, windowsVirtualKeyCode=key_code,
                        nativeVirtualKeyCode=key_code)
 
+    def touch(self, kind, point):
+        if kind == "touch up":
+            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            return
+        left, top, width, height = self.page.evaluate(CANVAS_RECT_JS)
+        x, y = (int(v) for v in point.split())
+        where = {"x": left + (x + 0.5) * width / frame_script.FRAME_WIDTH,
+                 "y": top + (y + 0.5) * height / frame_script.FRAME_HEIGHT, "id": 0}
+        self.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[where])
+
     def pad(self, kind, name):
         index = frame_script.PAD_BUTTONS[name]
         down = "true" if kind == "pad down" else "false"
@@ -206,7 +224,9 @@ def play(session, plan, log):
             else:
                 # Sent after frame - 1, a key is polled at the end of frame.
                 session.step_to(frame - 1)
-                (session.pad if kind.startswith("pad") else session.key)(kind, name)
+                send = (session.pad if kind.startswith("pad") else
+                        session.touch if kind.startswith("touch") else session.key)
+                send(kind, name)
         session.step_to(segment.frames)
         log(f"game {index}: {segment.frames} frames in {time.monotonic() - started:.1f} s")
 
@@ -235,6 +255,8 @@ def run(args):
                 session.store_failures = -1 if args.store == "failing" else args.store_fails
             if plan.uses_pad:
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=PAD_JS)
+            if any(kind.startswith("touch") for segment in plan for _, kind, _ in segment.events):
+                page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
             if args.lose_context:
                 page.evaluate(LOSE_CONTEXT_JS)
