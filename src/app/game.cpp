@@ -134,6 +134,9 @@ static void _game_start_fullscreen() {
 }
 
 bool game_open() {
+    // The pictures, fonts and sounds decode while the window opens.
+    UX_begin_loading();
+    audio_begin_loading();
     InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "Plumvault");
     game_reset_state();
     // Written back at once, so a missing or hand-edited file takes the normal form.
@@ -141,7 +144,10 @@ bool game_open() {
     config_save(_game_config);
     _game_start_fullscreen();
     SetTargetFPS(60);
-    if (!UX_init() || !audio_init()) {
+    const bool interface_loaded = UX_init();
+    // A failed interface leaves no audio open behind the fatal screen.
+    if (!interface_loaded) audio_drop_loading();
+    if (!interface_loaded || !audio_init()) {
         hcf();
         // Textures are released while the window that owns them still exists.
         _game_shutdown_modules();
