@@ -8,7 +8,12 @@
 # store_flush.txt on a page whose first writes fail (waiting for the retries,
 # and leaving at once), store_failing.txt on one whose writes all fail, and
 # offline.txt reloaded with the network off (from the service worker's cache),
-# its graphics then taken away (the page must say how to go on).
+# its graphics then taken away (the page must say how to go on), and touch.txt
+# by taps on the level's controls under the browser's touch emulation, whose
+# win must also match first_level.txt's on keys (the controls' panel aside),
+# and fullscreen.txt with the driver's checks of the page's real full screen
+# against the saved setting (the desktop needing the player's input for it
+# as a page does).
 # Shots, diffs and a screenshot of the whole page are left in build-web/webtest/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -20,6 +25,10 @@ pad_script=tests/web/gamepad.txt
 flush_script=tests/web/store_flush.txt
 failing_script=tests/web/store_failing.txt
 offline_script=tests/web/offline.txt
+touch_script=tests/web/touch.txt
+fullscreen_script=tests/web/fullscreen.txt
+# The level screen's touch controls, which only the run by taps draws.
+touch_panel=1040,254,484,250
 results=build-web/webtest
 tmp=$(mktemp -d)
 server=""
@@ -54,6 +63,8 @@ desktop_frames "$pad_script" "$tmp/desktop-gamepad"
 desktop_frames "$flush_script" "$tmp/desktop-store-flush"
 desktop_frames "$failing_script" "$tmp/desktop-store-failing" --store failing
 desktop_frames "$offline_script" "$tmp/desktop-offline"
+desktop_frames "$touch_script" "$tmp/desktop-touch"
+desktop_frames "$fullscreen_script" "$tmp/desktop-fullscreen"
 desktop_done=$SECONDS
 
 scripts/web.sh --build-only build-web
@@ -81,6 +92,8 @@ cp -r "$tmp/desktop-gamepad" "$results/desktop-gamepad"
 cp -r "$tmp/desktop-store-flush" "$results/desktop-store-flush"
 cp -r "$tmp/desktop-store-failing" "$results/desktop-store-failing"
 cp -r "$tmp/desktop-offline" "$results/desktop-offline"
+cp -r "$tmp/desktop-touch" "$results/desktop-touch"
+cp -r "$tmp/desktop-fullscreen" "$results/desktop-fullscreen"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$script" \
   "$results/web" --page-shot "$results/page.png"
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$broken_script" \
@@ -95,6 +108,10 @@ cp -r "$tmp/desktop-offline" "$results/desktop-offline"
   "$results/web-store-failing" --store failing
 /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$offline_script" \
   "$results/web-offline" --offline --lose-context --page-shot "$results/page-context-lost.png"
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$touch_script" \
+  "$results/web-touch"
+/usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$fullscreen_script" \
+  "$results/web-fullscreen" --fullscreen
 status=0
 /usr/bin/python3 tools/web/compare.py "$results/desktop" "$results/web" \
   --diff-dir "$results/diff" || status=$?
@@ -110,6 +127,14 @@ done
   --diff-dir "$results/diff-store-failing" || status=$?
 /usr/bin/python3 tools/web/compare.py "$results/desktop-offline" "$results/web-offline" \
   --diff-dir "$results/diff-offline" || status=$?
+/usr/bin/python3 tools/web/compare.py "$results/desktop-touch" "$results/web-touch" \
+  --diff-dir "$results/diff-touch" || status=$?
+/usr/bin/python3 tools/web/compare.py "$results/web" "$results/web-touch" \
+  --diff-dir "$results/diff-touch-against-keys" --leave-out "$touch_panel" \
+  --pair level_hint=level_touch_hint --pair level_third_step=level_touch_third_step \
+  --pair level_complete=level_touch_complete || status=$?
+/usr/bin/python3 tools/web/compare.py "$results/desktop-fullscreen" "$results/web-fullscreen" \
+  --diff-dir "$results/diff-fullscreen" || status=$?
 echo "web test: $((SECONDS - started)) s, of which the web build $((built - desktop_done)) s" \
   "(results in $results)"
 exit $status

@@ -23,6 +23,12 @@ static Config _game_config = {false, true, true};
 static bool _game_config_dirty = false;
 // The player has been told that saving fails; told again if it fails anew.
 static bool _game_store_failure_told = false;
+// Whether the window was full screen when last looked at: the setting follows
+// the window, whoever changed it (the toggle key, a browser's Esc).
+static bool _game_fullscreen_seen = false;
+// Full screen is offered at start and the player has not answered yet: the
+// setting stays as it was saved meanwhile.
+static bool _game_fullscreen_offered = false;
 
 // The track each screen starts once it is up.
 static constexpr uint8_t _game_music[GAME_STATUS_COUNT] = {
@@ -72,6 +78,8 @@ void game_reset_state() {
     _game_config = Config{false, true, true};
     _game_config_dirty = false;
     _game_store_failure_told = false;
+    _game_fullscreen_seen = false;
+    _game_fullscreen_offered = false;
     input_reset_gamepad_axis();
 }
 
@@ -82,15 +90,64 @@ static void _game_shutdown_modules() {
     CloseWindow();
 }
 
+static bool _game_is_fullscreen() { return IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE); }
+
+void game_follow_fullscreen() {
+    const bool now = _game_is_fullscreen();
+    if (now == _game_fullscreen_seen) return;
+    _game_fullscreen_seen = now;
+    _game_fullscreen_offered = false;
+    if (_game_config.fullscreen != now) {
+        _game_config.fullscreen = now;
+        config_save(_game_config);
+    }
+}
+
+static void _game_fullscreen_answered(uint8_t button_id, bool, const char *) {
+    if (!_game_fullscreen_offered) return;
+    _game_fullscreen_offered = false;
+    if (button_id == BUTTON_ID_POPUP_FIRST) {
+        // The answer's own press lets a browser grant it; a refusal leaves
+        // the window as it is, and the setting with it.
+        if (!_game_is_fullscreen()) ToggleBorderlessWindowed();
+    } else if (_game_config.fullscreen != _game_is_fullscreen()) {
+        _game_config.fullscreen = _game_is_fullscreen();
+        _game_config_dirty = true;
+    }
+}
+
+// Where going full screen needs the player's input, a request at start would
+// only be refused: the player is asked instead, and the answer is the input.
+static void _game_start_fullscreen() {
+    if (_game_config.fullscreen && !_game_is_fullscreen()) {
+        if (IsFullscreenGestureNeeded()) {
+            _game_fullscreen_offered = true;
+        } else {
+            ToggleBorderlessWindowed();
+        }
+    }
+    _game_fullscreen_seen = _game_is_fullscreen();
+    if (!_game_fullscreen_offered && _game_config.fullscreen != _game_fullscreen_seen) {
+        _game_config.fullscreen = _game_fullscreen_seen;
+        config_save(_game_config);
+    }
+}
+
 bool game_open() {
+    // The pictures, fonts and sounds decode while the window opens.
+    UX_begin_loading();
+    audio_begin_loading();
     InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "Plumvault");
     game_reset_state();
     // Written back at once, so a missing or hand-edited file takes the normal form.
     _game_config = config_load();
     config_save(_game_config);
-    if (_game_config.fullscreen) ToggleBorderlessWindowed();
+    _game_start_fullscreen();
     SetTargetFPS(60);
-    if (!UX_init() || !audio_init()) {
+    const bool interface_loaded = UX_init();
+    // A failed interface leaves no audio open behind the fatal screen.
+    if (!interface_loaded) audio_drop_loading();
+    if (!interface_loaded || !audio_init()) {
         hcf();
         // Textures are released while the window that owns them still exists.
         _game_shutdown_modules();
@@ -99,6 +156,9 @@ bool game_open() {
     // A player who switched music or effects off keeps them off.
     audio_set_mode(_game_config.music, _game_config.fx);
     UX_popup_init();
+    if (_game_fullscreen_offered)
+        UX_popup_show("You last played full screen.\nPlay full screen again?", 2, "Yes", "No",
+                      false, nullptr, _game_fullscreen_answered);
     return true;
 }
 
@@ -208,11 +268,10 @@ static void _game_update_settings() {
         UX_audio_enable_display();
         _game_config_dirty = true;
     }
-    if (input_is_fullscreen_toggle_pressed()) {
-        ToggleBorderlessWindowed();
-        _game_config.fullscreen = !_game_config.fullscreen;
-        _game_config_dirty = true;
-    }
+    // The key asks the window to change; the setting changes once the window
+    // has (at once on the desktop, when the browser grants it on a page).
+    if (input_is_fullscreen_toggle_pressed()) ToggleBorderlessWindowed();
+    game_follow_fullscreen();
     if (_game_config_dirty) {
         _game_config_dirty = false;
         config_save(_game_config);

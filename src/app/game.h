@@ -66,6 +66,10 @@ void game_reset_state();
 // One pass of the frame loop. Answers false when the loop is over: close_game
 // was set, or the menu could not start (after the fatal screen).
 bool game_frame();
+// Saves the full-screen setting if the window went into or out of full screen
+// since it was last seen: each frame does, and a browser's page as soon as
+// the change is announced.
+void game_follow_fullscreen();
 // Releases the interface assets and the audio and closes the window.
 void game_shutdown();
 // Runs the active screen's leave and draw_end and leaves no screen active. The

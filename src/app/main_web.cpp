@@ -85,6 +85,13 @@ EMSCRIPTEN_KEEPALIVE double pv_web_frame_ms(void) {
 
 EMSCRIPTEN_KEEPALIVE double pv_web_worst_frame_ms(void) { return _web_worst_ms; }
 
+// The browser took the page into or out of full screen (Esc, the browser's
+// own controls, or a request of ours granted late): the setting follows at
+// once, even while no frame runs.
+EMSCRIPTEN_KEEPALIVE void pv_web_fullscreen_changed(void) {
+    if (_web_phase != _WEB_OVER) game_follow_fullscreen();
+}
+
 EMSCRIPTEN_KEEPALIVE void pv_web_timing_reset(void) {
     _web_busy_ms = _web_worst_ms = 0;
     _web_frames = 0;
@@ -97,6 +104,8 @@ int main() {
         EM_ASM(if (Module['onGameFailed']) Module['onGameFailed']());
         return 0;
     }
+    EM_ASM(document.addEventListener(
+        'fullscreenchange', function() { Module['_pv_web_fullscreen_changed'](); }););
     _web_phase = intro_begin() ? _WEB_INTRO : _WEB_GAME;
     const bool under_test = EM_ASM_INT(return Module['pvTestMode'] ? 1 : 0;) != 0;
     if (!under_test) {

@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <thread>
+
 #include "platform/input.h"
 
 Sound FX[FX_COUNT] = {};
@@ -65,9 +67,40 @@ static bool _audio_load_all() {
     return true;
 }
 
-bool audio_init() {
+// The effects and tracks are decoded on a thread of their own while the
+// window opens, the longest part of the start, which needs none of them. A
+// page has no threads to spare: it loads them at once.
+static std::thread _audio_loader;
+static bool _audio_loading = false;
+static bool _audio_loaded = false;
+
+void audio_begin_loading() {
+    if (_audio_init || _audio_loading) return;
     InitAudioDevice();
-    if (!_audio_load_all()) {
+    _audio_loading = true;
+#ifdef __EMSCRIPTEN__
+    _audio_loaded = _audio_load_all();
+#else
+    _audio_loader = std::thread([] { _audio_loaded = _audio_load_all(); });
+#endif
+}
+
+static bool _audio_finish_loading() {
+    if (!_audio_loading) audio_begin_loading();
+    if (_audio_loader.joinable()) _audio_loader.join();
+    _audio_loading = false;
+    return _audio_loaded;
+}
+
+void audio_drop_loading() {
+    if (!_audio_loading) return;
+    _audio_finish_loading();
+    _audio_unload_all();
+    CloseAudioDevice();
+}
+
+bool audio_init() {
+    if (!_audio_finish_loading()) {
         // The game cannot go on without its sounds; release what did load so
         // the device is not left open behind the fatal screen.
         _audio_unload_all();

@@ -41,9 +41,15 @@ extern bool _audio_init;
 extern bool _audio_music_paused;
 extern uint8_t _audio_music_current;
 
-// Opens the device and loads every effect and track; false on the first file
-// that does not load.
+// Opens the device and starts loading every effect and track, on a thread of
+// its own where there is one; audio_init then waits for them.
+void audio_begin_loading();
+// Opens the device and loads every effect and track (what audio_begin_loading
+// started, if it was called); false on the first file that does not load.
 bool audio_init();
+// Waits for what audio_begin_loading started and releases it all, device
+// included: the start failed before the audio was wanted.
+void audio_drop_loading();
 // Releases everything; does nothing unless audio_init succeeded.
 void audio_quit();
 void audio_fx_play(uint8_t fx);

@@ -284,6 +284,11 @@ bool IsWindowReady(void);
 bool IsWindowFullscreen(void);
 bool IsWindowState(unsigned int flag);
 void ToggleBorderlessWindowed(void); // borderless full screen at the desktop's size, and back
+// Not raylib's: whether the window may go full screen only in answer to the
+// player's own key press, click or tap, as a browser rules. A program that
+// would start full screen must then offer it rather than ask at once: a
+// request made with no input before it is refused.
+bool IsFullscreenGestureNeeded(void);
 
 int GetScreenWidth(void);
 int GetScreenHeight(void);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,9 +24,14 @@ void RLT_SetFileReadHook(RLT_FileReadHook hook, void *user) {
     _rl_file_read_hook_user = user;
 }
 
+// A program may load files on two threads at once (sounds while the window
+// opens): the hook hears of them one at a time.
+static std::mutex _rl_file_read_hook_lock;
+
 void rl_note_file_read(const char *fileName) {
-    if (_rl_file_read_hook != nullptr && fileName != nullptr)
-        _rl_file_read_hook(fileName, _rl_file_read_hook_user);
+    if (_rl_file_read_hook == nullptr || fileName == nullptr) return;
+    std::lock_guard<std::mutex> one_at_a_time(_rl_file_read_hook_lock);
+    _rl_file_read_hook(fileName, _rl_file_read_hook_user);
 }
 
 unsigned char *LoadFileData(const char *fileName, int *dataSize) {

@@ -49,6 +49,11 @@ static RlQueue _rl_char_queue;
 static RlTouch _rl_touches[RL_MAX_TOUCH];
 static int _rl_touch_count;
 static int _rl_touch_mouse_id = -1; // the finger acting as the mouse
+// When the player last pressed a key (not Escape) or a mouse button, or
+// touched: what a browser counts as the player's own input, which alone may
+// take a page full screen.
+static double _rl_gesture_time = -1;
+static bool _rl_gesture_seen = false;
 
 static void _rl_queue_push(RlQueue &q, int value) {
     if (q.count < RL_QUEUE) q.items[q.count++] = value;
@@ -104,11 +109,19 @@ void rl_input_begin_frame(void) {
     _rl_touch_count = kept;
 }
 
+static void _rl_note_gesture(void) {
+    _rl_gesture_time = GetTime();
+    _rl_gesture_seen = true;
+}
+
+double rl_input_since_gesture(void) { return _rl_gesture_seen ? GetTime() - _rl_gesture_time : -1; }
+
 void rl_input_key(int key, bool down) {
     if (key <= 0 || key >= RL_MAX_KEYS) return;
     bool was_down = _rl_keys[key].down;
     _rl_edge(_rl_keys[key], down);
     if (down && !was_down) _rl_queue_push(_rl_key_queue, key);
+    if (down && !was_down && key != KEY_ESCAPE) _rl_note_gesture();
 }
 
 void rl_input_char(int codepoint) {
@@ -118,7 +131,9 @@ void rl_input_char(int codepoint) {
 void rl_input_mouse_move(float x, float y) { _rl_mouse_pos = Vector2{x, y}; }
 
 void rl_input_mouse_button(int button, bool down) {
-    if (button >= 0 && button < RL_MAX_MOUSE) _rl_edge(_rl_mouse[button], down);
+    if (button < 0 || button >= RL_MAX_MOUSE) return;
+    _rl_edge(_rl_mouse[button], down);
+    if (down) _rl_note_gesture();
 }
 
 static int _rl_touch_find(int id) {
@@ -271,4 +286,5 @@ void rl_input_reset(void) {
     _rl_touch_mouse_id = -1;
     _rl_key_queue = RlQueue{};
     _rl_char_queue = RlQueue{};
+    _rl_gesture_seen = false;
 }

@@ -19,6 +19,9 @@ void rl_input_pad_axis(int axis, float value);
 // A finger (any id the system gives) touching down, moving or lifted.
 enum RlTouchPhase { RL_TOUCH_UP, RL_TOUCH_DOWN, RL_TOUCH_MOVE };
 void rl_input_touch(int id, RlTouchPhase phase, float x, float y);
+// Seconds since the player's last own input (a key other than Escape, a
+// mouse button, a finger); negative before any.
+double rl_input_since_gesture(void);
 // Everything held is let go: the page or window lost the focus, and the
 // releases will never come.
 void rl_input_release_all(void);

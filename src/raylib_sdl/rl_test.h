@@ -70,6 +70,13 @@ void RLT_SetSystemGamepadAxis(int sdlAxis, int value); // -32768..32767
 // down, left, right), and raylib's axis value for an SDL axis value.
 int RLT_GamepadButtonFromSDL(int sdlButton);
 float RLT_GamepadAxisFromSDL(int sdlAxis, int value);
+// Makes the window behave as a browser's page about full screen: going
+// full screen needs the player's input (IsFullscreenGestureNeeded answers
+// true), and the system may take the window out of it on its own.
+void RLT_SetFullscreenGestureNeeded(bool needed);
+// Takes the window out of borderless full screen as a browser's Esc does,
+// without the program asking.
+void RLT_LeaveFullscreen(void);
 // Resizes the window as a user dragging its border would.
 void RLT_SetWindowSize(int width, int height);
 // Runs one input poll now, as EndDrawing does at its end.

@@ -135,9 +135,25 @@ static SDL_Rect _rl_windowed; // where the window was before it went borderless
 // desktop-sized full screen instead leaves it believing in a size the window
 // never got when no window manager acts on the request (a bare X server), and
 // the picture is then drawn for a window that is not there.
+// A browser grants full screen for a few seconds after the player's input.
+static constexpr double _RL_GESTURE_SECONDS = 5.0;
+static bool _rl_fullscreen_gesture_needed = false;
+
+bool IsFullscreenGestureNeeded(void) { return _rl_fullscreen_gesture_needed; }
+
+void RLT_SetFullscreenGestureNeeded(bool needed) { _rl_fullscreen_gesture_needed = needed; }
+
+void RLT_LeaveFullscreen(void) {
+    if (rl_core.borderless) ToggleBorderlessWindowed();
+}
+
 void ToggleBorderlessWindowed(void) {
     SDL_Window *w = rl_core.window;
     if (w == nullptr) return;
+    if (_rl_fullscreen_gesture_needed && !rl_core.borderless) {
+        const double since = rl_input_since_gesture();
+        if (since < 0 || since > _RL_GESTURE_SECONDS) return;
+    }
     if (rl_core.borderless) {
         SDL_SetWindowBordered(w, SDL_TRUE);
         SDL_SetWindowSize(w, _rl_windowed.w, _rl_windowed.h);

@@ -147,6 +147,9 @@ bool rl_web_gfx_open(int width, int height) {
     attrs.antialias = false;
     attrs.premultipliedAlpha = false;
     attrs.preserveDrawingBuffer = _rl_web_keep_frames() != 0;
+    // The drawing needs nothing beyond WebGL 1 itself, and turning every
+    // extension on is a good part of the context's cost at a page's start.
+    attrs.enableExtensionsByDefault = false;
     _gl_context = emscripten_webgl_create_context("#canvas", &attrs);
     if (_gl_context <= 0 ||
         emscripten_webgl_make_context_current(_gl_context) != EMSCRIPTEN_RESULT_SUCCESS) {

@@ -63,6 +63,9 @@ void ToggleBorderlessWindowed(void) {
     if (rl_web.open) _rl_web_fullscreen_toggle();
 }
 
+// A page is granted full screen only in answer to the player's own input.
+bool IsFullscreenGestureNeeded(void) { return true; }
+
 // The page's viewport, which turns with a phone.
 EM_JS(int, _rl_web_view_width, (void), { return window.innerWidth | 0; });
 EM_JS(int, _rl_web_view_height, (void), { return window.innerHeight | 0; });

@@ -53,6 +53,7 @@ struct SolveAnalysis {
     std::uint32_t decisions = 0;           // route moves that cannot be taken back, beside a trap
     std::uint32_t open_cells = 0;          // cells a solid could stand in: background and gates
     std::uint32_t unused_cells = 0;        // of them, those no resting state puts a solid in
+    std::vector<std::uint16_t> unused_at;  // and where they are: row * LEVEL_COLS + col
     std::vector<SolveObject> inert;        // objects whose removal changes nothing
     std::vector<std::uint16_t> route;      // the player's cell in each state of the optimal route
     std::vector<std::uint8_t> route_traps; // of them, those with a move that loses
@@ -77,3 +78,8 @@ bool solve_analyse(const std::uint8_t *raw, std::size_t length, const SolveLimit
 // analysed anew, so this costs an analysis per object. Fills out->inert.
 bool solve_analyse_inert(const std::uint8_t *raw, std::size_t length, const SolveLimits &limits,
                          SolveAnalysis *out);
+
+// A level text keeps how its level plays in one comment line beside the
+// figures its format has keys for: this line, starting SOLVE_MEASURES_LINE.
+constexpr const char *SOLVE_MEASURES_LINE = "; measures:";
+std::string solve_analysis_measures_line(const SolveAnalysis &a);

@@ -1,6 +1,7 @@
 #include "solve/solve_quality.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "data/level.h"
@@ -39,7 +40,9 @@ static void _quality_room(const std::uint8_t *raw, std::size_t length, const Sol
         for (int c = 0; c < LEVEL_COLS; c++) {
             if (!_quality_open_cell(drawn->grid[r][c])) continue;
             out->open_cells++;
-            if (!used[r * LEVEL_COLS + c]) out->unused_cells++;
+            if (used[r * LEVEL_COLS + c]) continue;
+            out->unused_cells++;
+            out->unused_at.push_back(static_cast<std::uint16_t>(r * LEVEL_COLS + c));
         }
     L_free_level(drawn);
 }
@@ -165,4 +168,15 @@ void solve_quality_measure(const std::uint8_t *raw, std::size_t length, const So
     }
     out->repeat_share = solve_quality_repeat_share(moves, flips, QUALITY_REPEAT_MIN_BLOCK);
     out->decisions = solve_quality_decisions(g, alive, route);
+}
+
+std::string solve_analysis_measures_line(const SolveAnalysis &a) {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%s first_trap %d, random_win %.2f%%, walk_share %.2f, walk_run %u, "
+                  "repeat_share %.2f, decisions %u, moves_per_decision %.1f, unused %.1f%%",
+                  SOLVE_MEASURES_LINE, a.first_trap, 100.0 * a.random_win, a.walk_share(),
+                  a.walk_run, a.repeat_share, a.decisions, a.moves_per_decision(),
+                  100.0 * a.unused());
+    return line;
 }

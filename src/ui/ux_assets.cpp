@@ -1,6 +1,8 @@
 #include "ui/ux_assets.h"
 
+#include <iterator>
 #include <span>
+#include <thread>
 
 #include "ui/ux_picture.h"
 
@@ -103,8 +105,89 @@ static void _UX_free_rect(Rectangle *&rect) {
     rect = nullptr;
 }
 
+// A font's glyphs and their atlas, made without a window.
+struct _UXFontParts {
+    GlyphInfo *glyphs = nullptr;
+    int glyph_count = 0;
+    Rectangle *recs = nullptr;
+    Image atlas = {};
+};
+
+// Bitmap glyphs for the printable ASCII range, packed into one atlas.
+static _UXFontParts _UX_make_font(const char *path) {
+    _UXFontParts parts;
+    int size = 0;
+    unsigned char *data = LoadFileData(path, &size);
+    parts.glyph_count = 95;
+    parts.glyphs = LoadFontData(data, size, 64, nullptr, 95, FONT_BITMAP, &parts.glyph_count);
+    if (parts.glyphs != nullptr) {
+        parts.atlas = GenImageFontAtlas(parts.glyphs, &parts.recs, parts.glyph_count, 64, 4, 1);
+    } else {
+        parts.glyph_count = 0;
+    }
+    UnloadFileData(data);
+    return parts;
+}
+
+static void _UX_load_font(Font &font, _UXFontParts &parts) {
+    font = Font{};
+    font.baseSize = 64;
+    font.glyphCount = parts.glyph_count;
+    font.glyphs = parts.glyphs;
+    font.recs = parts.recs;
+    if (parts.glyphs != nullptr) font.texture = LoadTextureFromImage(parts.atlas);
+    UnloadImage(parts.atlas);
+    parts = _UXFontParts{};
+}
+
+// What the window needs none of, decoded on a thread of its own while the
+// window opens: the pictures and the fonts' atlases. A page has no threads to
+// spare and decodes them when they are wanted.
+struct _UXDecoded {
+    Image pictures[std::size(_ux_pictures)] = {};
+    _UXFontParts font1;
+    _UXFontParts font2;
+};
+static _UXDecoded _ux_decoded;
+static std::thread _ux_loader;
+static bool _ux_loading = false;
+
+static void _UX_decode() {
+    for (size_t i = 0; i < std::size(_ux_pictures); i++)
+        _ux_decoded.pictures[i] = LoadImage(_ux_pictures[i].path);
+    _ux_decoded.font2 = _UX_make_font("assets/font2.ttf");
+    _ux_decoded.font1 = _UX_make_font("assets/font1.ttf");
+}
+
+void UX_begin_loading() {
+    if (_ux_init || _ux_loading) return;
+    _ux_loading = true;
+#ifndef __EMSCRIPTEN__
+    _ux_loader = std::thread(_UX_decode);
+#endif
+}
+
+static void _UX_finish_loading() {
+    if (!_ux_loading) UX_begin_loading();
+    if (_ux_loader.joinable())
+        _ux_loader.join();
+    else
+        _UX_decode();
+    _ux_loading = false;
+}
+
+// A font with no texture: UnloadFont releases the glyphs and the atlas's
+// rectangles, and the atlas goes with its image.
+static void _UX_drop_fonts() {
+    for (_UXFontParts *parts : {&_ux_decoded.font1, &_ux_decoded.font2}) {
+        UnloadFont(Font{64, parts->glyph_count, 0, Texture2D{}, parts->recs, parts->glyphs});
+        UnloadImage(parts->atlas);
+        *parts = _UXFontParts{};
+    }
+}
+
 static bool _UX_load_pictures() {
-    if (!UX_load_pictures(_ux_pictures)) return false;
+    if (!UX_load_decoded_pictures(_ux_pictures, _ux_decoded.pictures)) return false;
     for (const _UXStrip &strip : _ux_strips)
         _UX_build_frames(strip.frames, *strip.texture);
     return true;
@@ -116,24 +199,6 @@ static void _UX_unload_pictures() {
         _UX_free_frames(strip.frames);
 }
 
-// Bitmap glyphs for the printable ASCII range, packed into one atlas.
-static void _UX_load_font(Font &font, const char *path) {
-    font = Font{};
-    int size = 0;
-    unsigned char *data = LoadFileData(path, &size);
-    font.baseSize = 64;
-    font.glyphCount = 95;
-    font.glyphs = LoadFontData(data, size, 64, nullptr, 95, FONT_BITMAP, &font.glyphCount);
-    if (font.glyphs != nullptr) {
-        Image atlas = GenImageFontAtlas(font.glyphs, &font.recs, font.glyphCount, 64, 4, 1);
-        font.texture = LoadTextureFromImage(atlas);
-        UnloadImage(atlas);
-    } else {
-        font.glyphCount = 0;
-    }
-    UnloadFileData(data);
-}
-
 // UnloadFont also frees the atlas rectangles, which releasing only the glyphs
 // and the texture would leak.
 static void _UX_unload_font(Font &font) {
@@ -143,7 +208,11 @@ static void _UX_unload_font(Font &font) {
 
 bool UX_init() {
     _UX_mouse_pos_prev = GetMousePosition();
-    if (!_UX_load_pictures()) return false;
+    _UX_finish_loading();
+    if (!_UX_load_pictures()) {
+        _UX_drop_fonts();
+        return false;
+    }
     UX_popup = _UX_whole(UX_popup_texture);
     UX_popup_2 = _UX_whole(UX_popup_2_texture);
     UX_level_tab = _UX_whole(UX_level_tab_texture);
@@ -153,8 +222,8 @@ bool UX_init() {
     const Rectangle *small = UX_marks_frames[UX_MARK_RECORD_SMALL];
     UX_mark_record_small =
         new Rectangle{small->x, small->y, _UX_MARK_SMALL_SIZE, _UX_MARK_SMALL_SIZE};
-    _UX_load_font(font2, "assets/font2.ttf");
-    _UX_load_font(font1, "assets/font1.ttf");
+    _UX_load_font(font2, _ux_decoded.font2);
+    _UX_load_font(font1, _ux_decoded.font1);
     _ux_init = true;
     return true;
 }

@@ -99,8 +99,12 @@ extern bool _ux_init;
 // Mouse position of the previous frame, read by the focus handling of buttons.
 extern Vector2 _UX_mouse_pos_prev;
 
+// Starts decoding the interface's pictures and fonts on a thread of its own
+// (where there is one), so that UX_init only hands them to the window.
+void UX_begin_loading();
 // Loads every picture (each tested for its exact size), its frame table and
-// both fonts; on a failed picture nothing stays loaded and the answer is false.
+// both fonts (what UX_begin_loading started, if it was called); on a failed
+// picture nothing stays loaded and the answer is false.
 bool UX_init();
 // Releases everything UX_init made; does nothing unless it succeeded.
 void UX_quit();

@@ -69,6 +69,7 @@ class FrameLoop : public testing::Test {
             game_screen_register(s, nullptr);
         RLT_SetFrameHook(nullptr, nullptr);
         RLT_SetStoreState(STORE_KEPT);
+        RLT_SetFullscreenGestureNeeded(false);
         audio_quit();
         CloseWindow();
         RLT_SetFixedFrameTime(0);
@@ -375,6 +376,35 @@ TEST_F(FrameLoop, FullscreenKeyFlipsSettingAndWritesIt) {
     press(KEY_F11);
     EXPECT_TRUE(game_frame());
     EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=1;fx=1");
+}
+
+// As on a page, the window leaves full screen on its own (a browser's Esc):
+// the setting follows it, and the key then asks for what the window is not,
+// whatever the setting said before.
+TEST_F(FrameLoop, TheFullscreenSettingFollowsTheWindow) {
+    RLT_SetFullscreenGestureNeeded(true);
+    start_in_menu();
+    press(KEY_F11);
+    EXPECT_TRUE(game_frame());
+    EXPECT_TRUE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=1;music=1;fx=1");
+    release(KEY_F11);
+    EXPECT_TRUE(game_frame());
+
+    RLT_LeaveFullscreen();
+    EXPECT_TRUE(game_frame());
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=1;fx=1");
+    press(KEY_F11);
+    EXPECT_TRUE(game_frame());
+    EXPECT_TRUE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=1;music=1;fx=1");
+    release(KEY_F11);
+
+    // A page hears of the change between frames and saves it then.
+    RLT_LeaveFullscreen();
+    game_follow_fullscreen();
+    EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=1;fx=1");
+    RLT_SetFullscreenGestureNeeded(false);
 }
 
 TEST_F(FrameLoop, EscapeAndCloseButtonDoNotEndLoop) {

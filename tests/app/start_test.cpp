@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/config.h"
 #include "app/game.h"
@@ -69,6 +70,7 @@ class Start : public testing::Test {
         for (int s = 0; s < GAME_STATUS_COUNT; s++)
             game_screen_register(s, nullptr);
         if (IsWindowReady()) game_shutdown();
+        RLT_SetFullscreenGestureNeeded(false);
     }
     pvtest::TempDir dir;
 };
@@ -181,6 +183,7 @@ TEST_F(Start, FullscreenSettingIsHonoured) {
     pvtest::write_file(CONFIG_PATH, "fullscreen=1");
     ASSERT_TRUE(game_start());
     EXPECT_TRUE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE));
+    EXPECT_FALSE(_UX_popup_enabled) << "a desktop window goes full screen unasked";
     EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=1;music=1;fx=1");
     game_screen_register(GAME_STATUS_MENU, &kMenu);
     ASSERT_TRUE(game_frame());
@@ -190,6 +193,79 @@ TEST_F(Start, FullscreenSettingIsHonoured) {
     EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=0;music=1;fx=1");
     RLT_PushKey(KEY_F11, false);
     RLT_PollInput();
+}
+
+// A page, where full screen is granted only in answer to the player's input:
+// a start that would go full screen asks instead, and the answer decides both
+// the window and the setting.
+void offer_update() { UX_popup_update(); }
+void offer_draw() {
+    BeginDrawing();
+    ClearBackground(BLUE);
+    UX_popup_draw();
+    EndDrawing();
+}
+const GameScreen kMenuWithPopup = {menu_enter, nullptr, nullptr, nullptr, offer_update, offer_draw};
+
+struct OfferCase {
+    const char *name;
+    std::vector<int> keys; // pressed and let go one after the other
+    int pad_button;        // then this pad button, or 0
+    bool fullscreen;       // the window afterwards
+    const char *config;    // and the settings file
+};
+
+TEST_F(Start, FullscreenIsOfferedWhereOnlyThePlayersInputGrantsIt) {
+    const OfferCase cases[] = {
+        {"Enter takes the first button, yes", {KEY_ENTER}, 0, true, "fullscreen=1;music=1;fx=1"},
+        {"the second button says no",
+         {KEY_RIGHT, KEY_ENTER},
+         0,
+         false,
+         "fullscreen=0;music=1;fx=1"},
+        {"Escape says no", {KEY_ESCAPE}, 0, false, "fullscreen=0;music=1;fx=1"},
+        // A browser does not count a pad as the player's input: the request
+        // is refused, the window stays, and the setting waits for next time.
+        {"yes on a pad is refused",
+         {},
+         GAMEPAD_BUTTON_RIGHT_FACE_DOWN,
+         false,
+         "fullscreen=1;music=1;fx=1"},
+    };
+    shellfx::write_interface_assets();
+    shellfx::write_audio_assets();
+    for (const OfferCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RLT_SetFullscreenGestureNeeded(true);
+        pvtest::write_file(CONFIG_PATH, "fullscreen=1");
+        ASSERT_TRUE(game_start());
+        game_screen_register(GAME_STATUS_MENU, &kMenuWithPopup);
+        if (c.pad_button != 0) RLT_SetGamepadConnected(true);
+        ASSERT_TRUE(game_frame());
+        EXPECT_FALSE(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE)) << "not asked at start";
+        ASSERT_TRUE(_UX_popup_enabled);
+        EXPECT_NE(std::string(_UX_popup_buffer).find("full screen"), std::string::npos);
+        EXPECT_EQ(pvtest::read_file(CONFIG_PATH), "fullscreen=1;music=1;fx=1")
+            << "kept while unanswered";
+        for (int key : c.keys) {
+            RLT_PushKey(key, true);
+            ASSERT_TRUE(game_frame());
+            RLT_PushKey(key, false);
+            ASSERT_TRUE(game_frame());
+        }
+        if (c.pad_button != 0) {
+            RLT_PushGamepadButton(c.pad_button, true);
+            ASSERT_TRUE(game_frame());
+            RLT_PushGamepadButton(c.pad_button, false);
+            ASSERT_TRUE(game_frame());
+        }
+        ASSERT_TRUE(game_frame());
+        EXPECT_FALSE(_UX_popup_enabled) << "answered";
+        EXPECT_EQ(IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE), c.fullscreen);
+        EXPECT_EQ(pvtest::read_file(CONFIG_PATH), c.config);
+        game_shutdown();
+        RLT_SetFullscreenGestureNeeded(false);
+    }
 }
 
 } // namespace

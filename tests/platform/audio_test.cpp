@@ -134,6 +134,34 @@ TEST_F(Audio, AnyMissingFileFailsAndReleasesWhatLoaded) {
     EXPECT_TRUE(audio_init());
 }
 
+// Loading begun ahead (while the window opens) ends in audio_init as a
+// loading done there does; dropped instead, it leaves nothing open.
+TEST_F(Audio, LoadingBegunAheadIsFinishedOrDroppedWhole) {
+    write_audio_files(300);
+    audio_begin_loading();
+    EXPECT_TRUE(IsAudioDeviceReady());
+    audio_drop_loading();
+    EXPECT_FALSE(IsAudioDeviceReady());
+    EXPECT_FALSE(_audio_init);
+    EXPECT_EQ(RLT_CountLoadedSounds(), 0);
+    EXPECT_EQ(RLT_CountLoadedMusic(), 0);
+    audio_drop_loading(); // nothing begun: nothing to drop
+
+    audio_begin_loading();
+    ASSERT_TRUE(audio_init());
+    EXPECT_EQ(RLT_CountLoadedSounds(), FX_COUNT);
+    EXPECT_EQ(RLT_CountLoadedMusic(), MUSIC_COUNT - 1);
+    for (const Sound &s : FX)
+        EXPECT_TRUE(IsSoundValid(s));
+    audio_quit();
+
+    std::filesystem::remove(kTracks[MUSIC_MENU_LOOP]);
+    audio_begin_loading();
+    EXPECT_FALSE(audio_init()) << "a missing file found by the loading ahead";
+    EXPECT_FALSE(IsAudioDeviceReady());
+    EXPECT_EQ(RLT_CountLoadedSounds(), 0);
+}
+
 // Every track plays centred at volume 0.8 under a master volume of 0.5.
 TEST_F(Audio, MusicPlaysCentredAtItsVolumeUnderTheMasterVolume) {
     write_audio_files(300);

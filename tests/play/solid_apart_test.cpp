@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The route on the shipped level that showed it: the player rides the beam up
 // onto the box that rode it first.
 TEST_F(SolidsApart, UpperDeckKeepsThePlayerOutOfTheBoxsCell) {
-    load({pvtest::read_file(pvtest::source_path("data/levels/25_upper_deck.txt"))});
+    load({pvtest::read_file(pvtest::source_path("data/levels/23_upper_deck.txt"))});
     settle();
     play("LLLLLLLRR");
     ASSERT_EQ(row(1), 4);

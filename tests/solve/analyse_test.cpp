@@ -231,9 +231,13 @@ TEST_F(AnalyseProgram, PrintsTheMeasuresOfALevelText) {
         R"("settling": \[\], "inert": \[\], "walk_share": 1.0000, "walk_run": 3, )"
         R"("repeat_share": 0.0000, "decisions": 0, "moves_per_decision": 3.0000, )"
         // 217 open cells (rows 1-12 and the pit), 4 of them used.
-        R"("unused": 0.9816, "similar": null, "similar_to": null, "prefix": null, )"
-        R"("prefix_with": null, "solution": "RRR", "seconds": [0-9.]+\}\n$)");
+        R"("unused": 0.9816, "unused_at": \[[^"]*\], "similar": null, "similar_to": null, )"
+        R"("prefix": null, "prefix_with": null, "solution": "RRR", "seconds": [0-9.]+\}\n$)");
     EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
+    // The room's far corner is never used; the cells walked to the exit are.
+    const std::string unused = r.out.substr(r.out.find("\"unused_at\""));
+    EXPECT_NE(unused.find("[1, 1]"), std::string::npos);
+    EXPECT_EQ(unused.find("[12, 5]"), std::string::npos);
     pvtest::write_file("lost.txt", room({PIT}, "player 12 1\nexit 12 7\n"));
     const ToolRun lost = run_solve("lost.txt --analyse");
     EXPECT_EQ(lost.status, 1);
@@ -245,13 +249,16 @@ TEST_F(AnalyseProgram, RecordsTheFiguresInTheLevelTextAndKeepsTheRest) {
     // Stale figures, a comment and the extra value, as a designer leaves them.
     const std::string before = "; step right, never left\n" + level.substr(0, level.find("grid:")) +
                                "extra_value: 7\nsolution: LLLL\noptimal: 9\ndead: 1.0%\n" +
-                               level.substr(level.find("grid:"));
+                               "; measures: first_trap 9\n" + level.substr(level.find("grid:"));
     pvtest::write_file("pit.txt", before);
     const ToolRun r = run_solve("pit.txt --record");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string after = pvtest::read_file("pit.txt");
     EXPECT_EQ(after.rfind("; step right, never left\nname: \"Test\"\nextra_value: 7\n"
-                          "solution: RRR\noptimal: 3\nstates: 4\ndead: 25.0%\ntraps: 1\ngrid:\n",
+                          "solution: RRR\noptimal: 3\nstates: 4\ndead: 25.0%\ntraps: 1\n"
+                          "; measures: first_trap 0, random_win 25.00%, walk_share 1.00, "
+                          "walk_run 3, repeat_share 0.00, decisions 0, moves_per_decision 3.0, "
+                          "unused 98.2%\ngrid:\n",
                           0),
               0u)
         << after;

@@ -15,6 +15,7 @@
 #include "data/level.h"
 #include "pv_test.h"
 #include "solve/solve_analyse.h"
+#include "solve/solve_similar.h"
 #include "solve_fixture.h"
 
 namespace {
@@ -80,6 +81,9 @@ TEST(PackTargets, EveryLevelTextRecordsTheAnalysersFigures) {
         EXPECT_EQ(m.source.level.states, static_cast<long long>(m.a.states)) << f;
         EXPECT_EQ(m.source.level.dead_tenths, std::lround(1000.0 * m.a.dead_share())) << f;
         EXPECT_EQ(m.source.level.traps, static_cast<int>(m.a.traps)) << f;
+        const std::string line = solve_analysis_measures_line(m.a) + "\n";
+        EXPECT_NE(m.source.text.find("\n" + line), std::string::npos) << f << " should record\n"
+                                                                      << line;
     }
 }
 
@@ -159,6 +163,146 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
     for (const Measured &m : measured_pack())
         if (m.a.first_trap >= 0 && m.a.first_trap <= 2) early++;
     EXPECT_GE(early, 10);
+}
+
+// ------------------------------------------------------------ how they play
+
+// Levels still waiting for their rework, with what they miss. Each must still
+// miss a target, so a level reworked comes off this list in the same change.
+const std::map<std::string, const char *> &pending_rework() {
+    static const std::map<std::string, const char *> pending = {
+        {"24_last_lift.txt", "room like Trade Places'"},
+        {"25_undertow.txt", "room like Let It Fall's and Shelved's"},
+        {"29_let_it_fall.txt", "room like Undertow's"},
+        {"28_trade_places.txt", "room like Last Lift's"},
+        {"34_under_the_gate.txt", "room of Crossing Boxes"},
+        {"32_lid.txt", "walking"},
+        {"33_shelved.txt", "room like Undertow's"},
+        {"35_crossing_boxes.txt", "room of Under the Gate"},
+        {"38_long_reach.txt", "room like Vault Door's"},
+        {"39_corner_lift.txt", "walking, room like Under the Gate's"},
+        {"37_vault_door.txt", "walking, room like Long Reach's"},
+        {"41_shut_behind.txt", "room, repeats, walking"},
+        {"42_waiting_room.txt", "room like Shelves'"},
+        {"43_doorstep.txt", "room, inert plate, repeats"},
+        {"44_ceiling_lane.txt", "room, repeats, walking"},
+        {"45_stepping_stone.txt", "room, repeats, walking"},
+        {"46_shelves.txt", "room, repeats, few decisions, a copy of Top Shelf"},
+        {"47_stacked.txt", "room, few decisions, like Shelves"},
+        {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
+        {"49_held_down.txt", "room, repeats, like Ceiling Lane"},
+        {"50_landings.txt", "room, repeats"},
+        {"52_the_chute.txt", "room, few decisions"},
+        {"56_floorboards.txt", "room, walking"},
+        {"57_corner_pocket.txt", "walking"},
+        {"58_paperweight.txt", "room"},
+        {"60_plumvault.txt", "room, repeats, walking"},
+    };
+    return pending;
+}
+
+// Every target a shipped level is held to, alone; the ones between levels
+// (how alike two are) are checked below over the pack.
+std::vector<std::string> misses(const Measured &m, bool intro) {
+    const SolveAnalysis &a = m.a;
+    std::vector<std::string> out;
+    auto miss = [&](bool missed, const std::string &what) {
+        if (missed) out.push_back(what);
+    };
+    miss(a.settles(), "a solid falls before the first move");
+    miss(a.unused() > 0.25, "unused " + std::to_string(a.unused()));
+    if (!intro) {
+        miss(!a.inert.empty(), "an object changes nothing");
+        miss(a.dead_share() < 0.30, "dead share " + std::to_string(a.dead_share()));
+        miss(a.traps < 1, "no trap");
+        miss(a.random_win > 0.25, "random_win " + std::to_string(a.random_win));
+        miss(a.repeat_share > 0.5, "repeat_share " + std::to_string(a.repeat_share));
+        if (a.opt >= 20) {
+            miss(a.walk_share() > 0.70, "walk_share " + std::to_string(a.walk_share()));
+            miss(a.walk_run > 9, "walk_run " + std::to_string(a.walk_run));
+        }
+    }
+    if (a.opt >= 30)
+        miss(a.moves_per_decision() > 6.0,
+             "moves_per_decision " + std::to_string(a.moves_per_decision()));
+    return out;
+}
+
+// What each level misses beside its own targets: a room too like another
+// level's, or a solution that starts as another's does.
+std::vector<std::vector<std::string>> alike_misses() {
+    const std::vector<Measured> &pack = measured_pack();
+    struct Grid {
+        std::uint8_t cells[LEVEL_ROWS][LEVEL_COLS];
+    };
+    std::vector<Grid> grids(pack.size());
+    for (std::size_t i = 0; i < pack.size(); i++)
+        EXPECT_TRUE(solve_level_grid(pack[i].source.level.raw.data(),
+                                     pack[i].source.level.raw.size(), grids[i].cells));
+    std::vector<std::vector<std::string>> out(pack.size());
+    for (std::size_t i = 0; i < pack.size(); i++)
+        for (std::size_t j = i + 1; j < pack.size(); j++) {
+            const double like = solve_grid_similarity(grids[i].cells, grids[j].cells);
+            const std::size_t prefix = solve_common_prefix(pack[i].a.solution, pack[j].a.solution);
+            for (auto [self, other] : {std::pair{i, j}, std::pair{j, i}}) {
+                const std::string &name = pack[other].source.file;
+                if (like >= 0.85)
+                    out[self].push_back("room " + std::to_string(like) + " like " + name);
+                if (prefix >= 20)
+                    out[self].push_back("starts as " + name + " does for " +
+                                        std::to_string(prefix) + " inputs");
+            }
+        }
+    return out;
+}
+
+TEST(PackTargets, EveryLevelPlaysAsAPuzzleOfItsOwn) {
+    SKIP_UNDER_SANITIZERS();
+    const std::vector<Measured> &pack = measured_pack();
+    ASSERT_EQ(pack.size(), 60u);
+    const std::vector<std::vector<std::string>> alike = alike_misses();
+    std::map<int, int> seen_in_chapter;
+    for (std::size_t i = 0; i < pack.size(); i++) {
+        Measured m = pack[i];
+        const std::string &f = m.source.file;
+        ASSERT_TRUE(m.a.complete && m.a.winnable) << f;
+        ASSERT_TRUE(solve_analyse_inert(m.source.level.raw.data(), m.source.level.raw.size(),
+                                        SolveLimits{}, &m.a))
+            << f;
+        const int chapter = m.source.chapter;
+        const bool intro = chapter < EXPERT_FIRST_CHAPTER && seen_in_chapter[chapter]++ == 0;
+        std::vector<std::string> missed = misses(m, intro);
+        missed.insert(missed.end(), alike[i].begin(), alike[i].end());
+        if (pending_rework().count(f)) {
+            EXPECT_FALSE(missed.empty())
+                << f << " meets every target: take it off the pending list";
+            continue;
+        }
+        std::string all;
+        for (const std::string &w : missed)
+            all += "\n  " + w;
+        EXPECT_TRUE(missed.empty()) << f << all;
+    }
+}
+
+// How hard a level is to a player, for ordering a chapter: the places where
+// they must see the right way (decisions and traps), how much of the level is
+// lost ground (the dead share, weighted so that the whole range counts as
+// much as a handful of decisions) and how little blind play wins.
+double difficulty(const SolveAnalysis &a) {
+    return a.decisions + a.traps + 10.0 * a.dead_share() -
+           3.0 * std::log10(std::max(a.random_win, 1e-4));
+}
+
+TEST(PackTargets, TeachingChaptersRiseToTheirHardestLevel) {
+    SKIP_UNDER_SANITIZERS();
+    for (const auto &[chapter, levels] : by_chapter()) {
+        if (chapter >= EXPERT_FIRST_CHAPTER) continue;
+        // The intro first, whatever it measures; then easier to harder.
+        for (std::size_t i = 2; i < levels.size(); i++)
+            EXPECT_LE(difficulty(levels[i - 1]->a), difficulty(levels[i]->a))
+                << levels[i - 1]->source.file << " is harder than " << levels[i]->source.file;
+    }
 }
 
 // ------------------------------------------------------------ no copies

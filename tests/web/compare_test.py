@@ -84,6 +84,19 @@ class VerdictTest(unittest.TestCase):
         why, _ = compare.verdict(blank, blank.copy())
         self.assertIn("blank", why)
 
+    def test_a_rectangle_left_out_is_not_judged_and_nothing_else_is(self):
+        base = frame()
+        kept = base.copy()
+        panel = (1040, 254, 484, 250)
+        inside = np.clip(patch(*panel, 90)(base), 0, 255)
+        why, _ = compare.verdict(base, inside, leave_out=panel)
+        self.assertIsNone(why)
+        # A band under the rectangle, as tall as a square, is judged.
+        beyond = np.clip(patch(1040, 254, 484, 250 + 2 * compare.BLOCK, 90)(base), 0, 255)
+        why, _ = compare.verdict(base, beyond, leave_out=panel)
+        self.assertIsNotNone(why)
+        self.assertTrue((base == kept).all(), "the pictures compared are left alone")
+
     def test_other_size(self):
         why, _ = compare.verdict(frame(), frame()[:, :-1])
         self.assertIn("size", why)
@@ -92,15 +105,15 @@ class VerdictTest(unittest.TestCase):
 class FoldersTest(unittest.TestCase):
     """The command line: every shot of either side is looked at."""
 
-    def run_tool(self, expected, actual):
+    def run_tool(self, expected, actual, *options):
         with tempfile.TemporaryDirectory() as tmp:
             dirs = [os.path.join(tmp, n) for n in ("desktop", "web", "diff")]
             for d, shots in zip(dirs, (expected, actual)):
                 os.makedirs(d)
                 for name, picture in shots.items():
                     Image.fromarray(picture.astype(np.uint8)).save(os.path.join(d, name + ".png"))
-            done = subprocess.run([sys.executable, TOOL, dirs[0], dirs[1], "--diff-dir", dirs[2]],
-                                  capture_output=True, text=True)
+            done = subprocess.run([sys.executable, TOOL, dirs[0], dirs[1], "--diff-dir", dirs[2],
+                                   *options], capture_output=True, text=True)
             diffs = sorted(os.listdir(dirs[2])) if os.path.isdir(dirs[2]) else []
             return done.returncode, done.stdout, diffs
 
@@ -123,6 +136,18 @@ class FoldersTest(unittest.TestCase):
             code, out, _ = self.run_tool(expected, actual)
             self.assertNotEqual(code, 0)
             self.assertIn("FAIL y: missing", out)
+
+    def test_pairs_compare_shots_of_other_names_and_only_those(self):
+        a = small()
+        pair = ("--pair", "keys_won=touch_won")
+        code, out, _ = self.run_tool({"keys_won": a, "x": a}, {"touch_won": a, "x": shift(a)},
+                                     *pair)
+        self.assertEqual(code, 0, out)
+        self.assertIn("1 of 1", out)
+        code, out, _ = self.run_tool({"keys_won": a}, {"touch_won": shift(a)}, *pair)
+        self.assertNotEqual(code, 0)
+        code, out, _ = self.run_tool({"keys_won": a}, {"won": a}, *pair)
+        self.assertIn("missing", out)
 
     def test_no_shots_at_all_fails(self):
         code, _, _ = self.run_tool({}, {})

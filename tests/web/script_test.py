@@ -41,6 +41,14 @@ GOOD = {
         "down Up\npad down up\nstep 1\nup Up\nstep 1\npad up up\nstep 1\n",
     "a pad's button may stay down over a reload":
         "pad down a\nstep 1\nreload\npad down a\nstep 1\n",
+    "a finger taps, rests and taps again, at the frame's corners":
+        "touch down 0 0\nstep 1\ntouch up\nstep 2\ntouch down 1535 815\nstep 3\n"
+        "touch up\nstep 1\n",
+    "a finger with keys and a pad's button at once":
+        "touch down 1236 319\ndown Right\npad down a\nstep 2\ntouch up\nup Right\n"
+        "pad up a\nstep 1\n",
+    "a finger may stay down over a reload":
+        "touch down 5 5\nstep 1\nreload\ntouch down 7 7\nstep 1\n",
     "blank lines, comments, spaces and CRLF":
         "\n# intro\r\n  step\t7  \r\n\nshot x_y-9\n",
 }
@@ -86,6 +94,19 @@ BAD = [
     ("a pad's button before a settle", "step 1\npad down y\nsettle\nstep 1\n", 3),
     ("a pad's button after the last step", "step 1\npad down a\n", 0),
     ("a pad's button before a reload", "step 1\npad down b\nreload\nstep 1\n", 3),
+    ("a finger neither down nor up", "touch tap 3 4\nstep 1\n", 1),
+    ("a touch with nothing after it", "step 1\ntouch\nstep 1\n", 2),
+    ("a finger down without its point", "touch down 3\nstep 1\n", 1),
+    ("a finger lifted at a point", "touch down 3 4\nstep 1\ntouch up 3 4\nstep 1\n", 3),
+    ("a finger right of the frame", "touch down 1536 0\nstep 1\n", 1),
+    ("a finger below the frame", "touch down 0 816\nstep 1\n", 1),
+    ("a negative point", "touch down -1 5\nstep 1\n", 1),
+    ("a point with a leading zero", "touch down 07 5\nstep 1\n", 1),
+    ("a point that is not whole", "touch down 7.5 5\nstep 1\n", 1),
+    ("a second finger down", "touch down 1 1\nstep 1\ntouch down 2 2\nstep 1\n", 3),
+    ("a finger lifted that is not down", "step 1\ntouch up\nstep 1\n", 2),
+    ("a finger before a settle", "step 1\ntouch down 1 1\nsettle\nstep 1\n", 3),
+    ("a finger after the last step", "step 1\ntouch down 1 1\n", 0),
 ]
 
 
@@ -135,6 +156,9 @@ class ScriptTest(unittest.TestCase):
         desktop, _ = both("step 1\nreload\npad down a\nstep 1\n")
         self.assertEqual(desktop[1], "gamepad plugged in\ngame 0 frames 1\ngame 1 frames 1\n"
                                      "1 pad down a\n")
+        # A finger is lifted where it landed, and reaches the game as a key.
+        desktop, _ = both("step 1\ntouch down 12 34\nstep 2\ntouch up\nstep 1\n")
+        self.assertEqual(desktop[1], "game 0 frames 4\n2 touch down 12 34\n4 touch up\n")
 
     def test_bad_scripts_are_refused_at_the_same_line(self):
         for name, text, line in BAD:

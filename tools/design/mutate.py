@@ -56,6 +56,12 @@ class Level:
         return hashlib.sha1(body.encode()).hexdigest()
 
 
+# Pairs of fixed things the sketch itself stacks on one cell: kept allowed.
+SKETCH_STACKS = set()
+
+# The targets report() names a variant's misses against: main()'s arguments.
+REPORT_ARGS = argparse.Namespace(min_dead=0.30, min_traps=3, random_win=0.02, min_opt=25)
+
 FIGURE_PREFIXES = ("solution:", "optimal:", "states:", "dead:", "traps:")
 
 
@@ -105,22 +111,82 @@ def measure(solver, level, max_states, max_seconds, cache):
     return figures
 
 
+def shortfalls(f, args):
+    """How far a measured level misses each target a shipped level is held to,
+    as (name, amount) pairs; empty when it meets them all."""
+    out = []
+
+    def over(name, value, limit):
+        if value > limit:
+            out.append((name, value - limit))
+
+    def under(name, value, limit):
+        if value < limit:
+            out.append((name, limit - value))
+
+    if f["settles"]:
+        out.append(("settles", 1.0))
+    over("unused", f["unused"], 0.25)
+    out.extend(("inert", 1.0) for _ in f["inert"])
+    under("dead", f["dead"], args.min_dead)
+    under("traps", f["traps"], args.min_traps)
+    over("random_win", f["random_win"], args.random_win)
+    over("repeat_share", f["repeat_share"], 0.5)
+    under("opt", f["opt"], args.min_opt)
+    if f["opt"] >= 20:
+        over("walk_share", f["walk_share"], 0.70)
+        over("walk_run", f["walk_run"], 9)
+    if f["opt"] >= 30:
+        over("moves_per_decision", f["moves_per_decision"], 6.0)
+    return out
+
+
+# What missing a target by one unit of it costs in score: a target missed
+# costs more than any depth earns, so the climb first meets the targets.
+SHORTFALL_COST = {"settles": 30.0, "unused": 120.0, "inert": 15.0, "dead": 100.0,
+                  "traps": 6.0, "random_win": 400.0, "repeat_share": 80.0, "opt": 1.5,
+                  "walk_share": 80.0, "walk_run": 3.0, "moves_per_decision": 8.0}
+
+
+def teeth(level):
+    """Wall cells standing out into the room (three or four open sides): the
+    leftovers of a search more often than a designer's choice."""
+    count = 0
+    for r in range(1, GRID_ROWS - 1):
+        for c in range(1, GRID_COLS - 1):
+            if level.grid[r][c] != "#":
+                continue
+            sides = sum(level.grid[r + dr][c + dc] != "#"
+                        for dr, dc in ((-1, 0), (1, 0), (0, -1), (0, 1)))
+            count += sides >= 3
+    return count
+
+
+def unlike_cost(level, args):
+    """What a room too like another level of --unlike costs: rooms 85 % alike
+    read as one level to a player, so the climb keeps below 80 %."""
+    if not args.unlike:
+        return 0.0
+    import similar  # only a climb away from other rooms needs it
+    like, _ = similar.most_alike(similar.room(["".join(r) for r in level.grid]), args.unlike,
+                                 skip=os.path.basename(args.sketch))
+    return 200.0 * max(0.0, like - 0.80)
+
+
 def score(f, args):
-    """Higher is deeper. Floors that are missed cost more than depth earns."""
+    """Higher is better. Depth is measured in decisions and traps, not in
+    states or length: past the targets, a longer route or a larger graph earns
+    nothing, and a route made of walking or of one block repeated costs."""
     if f is None or f["opt"] == 0:
         return -math.inf
-    # Past a long route, more moves are mostly more walking: they earn little.
-    walk_from = args.min_opt + 20
-    route = min(f["opt"], walk_from) + 0.3 * max(0, f["opt"] - walk_from)
-    s = route + 2.0 * min(f["traps"], 8) + 4.0 * math.log10(max(f["states"], 1))
-    s -= 400.0 * max(0.0, f["random_win"] - args.random_win)
-    s -= 0.5 * max(0, args.min_opt - f["opt"])
-    if f["states"] < args.min_states:
-        s -= 25.0 * math.log10(args.min_states / max(f["states"], 1))
-    s -= 3.0 * max(0, args.min_traps - f["traps"])
+    s = 3.0 * min(f["decisions"], 12) + 1.5 * min(f["traps"], 10) + 10.0 * f["dead"]
+    s -= 4.0 * f["walk_share"] + 2.0 * f["repeat_share"] + 0.3 * f["moves_per_decision"]
+    s -= sum(SHORTFALL_COST[name] * amount for name, amount in shortfalls(f, args))
+    if f["opt"] > args.max_opt:
+        s -= 0.5 * (f["opt"] - args.max_opt)
     if f["states"] > args.max_good_states:
         s -= 20.0 * math.log2(f["states"] / args.max_good_states)
-    if f["first_trap"] >= 0 and f["first_trap"] <= 2:
+    if 0 <= f["first_trap"] <= 2:
         s += args.early_trap_bonus
     return s
 
@@ -144,6 +210,16 @@ def valid(level):
             if level.grid[row][col] not in OPEN_CELLS or (row, col) in seen:
                 return False
             seen.add((row, col))
+    # No two fixed things share a cell, save a goal on a plate (a box holds
+    # it down); the climb would otherwise stack an exit on a switch.
+    fixed = {}
+    for kind, row, col, _ in level.objects:
+        if row is None or kind in SOLID_KINDS:
+            continue
+        other = fixed.setdefault((row, col), kind)
+        pair = frozenset((other, kind))
+        if other != kind and pair != {"goal", "plate"} and pair not in SKETCH_STACKS:
+            return False
     return any(o[0] == "player" for o in level.objects)
 
 
@@ -174,9 +250,7 @@ def mutate(level, area, palette, rng, frozen, kept_cells=""):
 
 
 def meets_floors(f, args):
-    return (f is not None and f["opt"] >= args.min_opt and f["states"] >= args.min_states
-            and f["traps"] >= args.min_traps and f["random_win"] <= args.random_win
-            and f["states"] <= args.max_good_states)
+    return f is not None and f["states"] <= args.max_good_states and not shortfalls(f, args)
 
 
 def tidy(level, area, args, cache):
@@ -250,7 +324,11 @@ def narrow(level, area, args, cache):
 def report(f):
     return (f"opt {f['opt']}, states {f['states']}, dead {100 * f['dead']:.1f} %, "
             f"traps {f['traps']}, first_trap {f['first_trap']}, "
-            f"random_win {100 * f['random_win']:.2f} %")
+            f"random_win {100 * f['random_win']:.2f} %, decisions {f['decisions']}, "
+            f"walk {f['walk_share']:.2f}/{f['walk_run']}, repeat {f['repeat_share']:.2f}, "
+            f"unused {100 * f['unused']:.0f} %"
+            + (f", misses {', '.join(n for n, _ in shortfalls(f, REPORT_ARGS))}"
+               if shortfalls(f, REPORT_ARGS) else ""))
 
 
 def main():
@@ -265,11 +343,13 @@ def main():
     p.add_argument("--keep-cells", default="PpQqKkLl",
                    help="cells a mutation never overwrites (the sketch's gates by default)")
     p.add_argument("--freeze", default="", help="object kinds never moved, comma separated")
-    p.add_argument("--min-opt", type=int, default=30)
-    p.add_argument("--min-states", type=int, default=5000)
+    p.add_argument("--min-opt", type=int, default=25)
+    p.add_argument("--max-opt", type=int, default=60,
+                   help="past this many moves a route only costs")
+    p.add_argument("--min-dead", type=float, default=0.30)
     p.add_argument("--min-traps", type=int, default=3)
     p.add_argument("--random-win", type=float, default=0.02)
-    p.add_argument("--max-good-states", type=int, default=400000)
+    p.add_argument("--max-good-states", type=int, default=200000)
     p.add_argument("--early-trap-bonus", type=float, default=0.0)
     p.add_argument("--max-states", type=int, default=1500000)
     p.add_argument("--max-seconds", type=float, default=20.0)
@@ -279,8 +359,22 @@ def main():
                    help="after climbing, clear the odd cells the best variant does not need")
     p.add_argument("--tidy-loss", type=float, default=4.0,
                    help="how much score a tidied cell may cost")
+    p.add_argument("--tooth-cost", type=float, default=2.0,
+                   help="what each wall cell standing out into the room costs")
+    p.add_argument("--unlike", default="",
+                   help="a folder of level texts whose rooms the variant should not resemble")
+    p.add_argument("--trim", action="store_true",
+                   help="at the end, wall in the open cells the best variant never uses")
     p.add_argument("--keep", type=int, default=5, help="how many best variants to write")
     args = p.parse_args()
+    REPORT_ARGS.__dict__.update(vars(args))
+    with open(args.sketch) as f:
+        sketch = parse_level(f.read())
+    cells = {}
+    for kind, row, col, _ in sketch.objects:
+        if row is not None and kind not in SOLID_KINDS:
+            cells.setdefault((row, col), set()).add(kind)
+    SKETCH_STACKS.update(frozenset(kinds) for kinds in cells.values() if len(kinds) > 1)
 
     rng = random.Random(args.seed)
     with open(args.sketch) as f:
@@ -289,7 +383,8 @@ def main():
     frozen = {k for k in args.freeze.split(",") if k}
     cache = {}
     figures = measure(args.solver, current, args.max_states, args.max_seconds, cache)
-    current_score = score(figures, args)
+    current_score = (score(figures, args) - unlike_cost(current, args)
+                     - args.tooth_cost * teeth(current))
     print(f"sketch: {report(figures) if figures else 'cannot be measured or won'}", flush=True)
     best = []  # (score, text, figures)
     if figures:
@@ -300,6 +395,8 @@ def main():
             continue
         f = measure(args.solver, candidate, args.max_states, args.max_seconds, cache)
         s = score(f, args)
+        if s > -math.inf:
+            s -= unlike_cost(candidate, args) + args.tooth_cost * teeth(candidate)
         if s >= current_score and s > -math.inf:
             if s > current_score:
                 print(f"{step}: {s:.1f} {report(f)}", flush=True)
@@ -316,6 +413,11 @@ def main():
         tidied, f = tidy(parse_level(best[0][1]), area, args, cache)
         if meets_floors(f, args):
             best.insert(0, (score(f, args), tidied.text(), f))
+    if args.trim and best:
+        from trim import trim  # the trimmer builds on this file's level texts
+        trimmed, _, _, f = trim(parse_level(best[0][1]), args.solver, cache)
+        if f is not None:
+            best.insert(0, (score(f, args), trimmed.text(), f))
     if args.out:
         os.makedirs(args.out, exist_ok=True)
         for i, (s, text, f) in enumerate(best):

@@ -3,6 +3,7 @@
 // assets/, and saves the frames it names as OUTDIR/NAME.png. The web test
 // shoots the same script in a browser and compares the two sets; --store
 // shows what a browser shows whose store is refused, or fails every write.
+// Full screen follows a page's rule too: granted only in answer to input.
 //
 // Every event is applied from the frame hook, so that the blocking intro is
 // driven exactly like the main loop. Each game between two reloads runs in a
@@ -79,6 +80,9 @@ static void _frames_hook(int frame, void *user) {
             if (!_frames_settle(frame)) run.failed = true;
         } else if (e.kind == FRAME_PAD_DOWN || e.kind == FRAME_PAD_UP) {
             RLT_PushGamepadButton(e.key, e.kind == FRAME_PAD_DOWN);
+        } else if (e.kind == FRAME_TOUCH_DOWN || e.kind == FRAME_TOUCH_UP) {
+            RLT_PushTouch(0, e.kind == FRAME_TOUCH_DOWN, static_cast<float>(e.x) + 0.5f,
+                          static_cast<float>(e.y) + 0.5f);
         } else {
             RLT_PushKey(e.key, e.kind == FRAME_KEY_DOWN);
         }
@@ -100,6 +104,8 @@ static int _frames_play(const FrameSegment &segment, bool pad, int store,
     RLT_SetHeadless(true);
     if (store == STORE_REFUSED) RLT_SetStoreState(store);
     RLT_SetFixedFrameTime(FRAMES_FRAME_SECONDS);
+    // As on a page: full screen only in answer to the player's input.
+    RLT_SetFullscreenGestureNeeded(true);
     // Taken at the first input poll, where the page samples its gamepad first.
     if (pad) RLT_SetGamepadConnected(true);
     FramesRun run{&segment, outdir, store};

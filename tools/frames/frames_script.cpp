@@ -8,6 +8,9 @@
 // Longer runs are a typo, not a test: the web side steps them synchronously.
 static constexpr long FS_MAX_SEGMENT_FRAMES = 1000000;
 static constexpr std::size_t FS_MAX_SHOT_NAME = 64;
+// The game's logical frame, where a finger may land.
+static constexpr int FS_FRAME_WIDTH = 1536;
+static constexpr int FS_FRAME_HEIGHT = 816;
 
 struct FsKeyName {
     const char *name;
@@ -70,6 +73,8 @@ struct FsParse {
     std::set<std::string> held;
     std::set<std::string> shots;
     int pending_keys = 0; // keys written since the segment's last `step`
+    bool finger_down = false;
+    int finger_x = 0, finger_y = 0;
 };
 
 static bool _fs_close_segment(FsParse *p, std::string *why) {
@@ -84,6 +89,7 @@ static bool _fs_close_segment(FsParse *p, std::string *why) {
     p->plan.segments.push_back(std::move(p->segment));
     p->segment = FrameSegment{};
     p->held.clear();
+    p->finger_down = false;
     return true;
 }
 
@@ -120,9 +126,47 @@ static bool _fs_pad(FsParse *p, const std::vector<std::string> &words, std::stri
     return _fs_press(p, true, words[1] == "down", words[2], button, why);
 }
 
+// A whole number in [0, limit), written without a sign or leading zeros.
+static bool _fs_coordinate(const std::string &word, int limit, int *out) {
+    if (word.empty() || word.size() > 4 || word.find_first_not_of("0123456789") != word.npos ||
+        (word.size() > 1 && word[0] == '0'))
+        return false;
+    *out = std::stoi(word);
+    return *out < limit;
+}
+
+static bool _fs_touch(FsParse *p, const std::vector<std::string> &words, std::string *why) {
+    const bool down = words.size() > 1 && words[1] == "down";
+    if (words.size() < 2 || (!down && words[1] != "up")) {
+        *why = "'touch' takes 'down X Y' or 'up'";
+        return false;
+    }
+    if (words.size() != (down ? 4u : 2u)) {
+        *why = down ? "'touch down' takes a point, X and Y" : "'touch up' takes nothing after it";
+        return false;
+    }
+    if (down == p->finger_down) {
+        *why = down ? "a finger is already down" : "no finger is down";
+        return false;
+    }
+    if (down && (!_fs_coordinate(words[2], FS_FRAME_WIDTH, &p->finger_x) ||
+                 !_fs_coordinate(words[3], FS_FRAME_HEIGHT, &p->finger_y))) {
+        *why = "a finger lands inside the frame: X from 0 to " +
+               std::to_string(FS_FRAME_WIDTH - 1) + ", Y from 0 to " +
+               std::to_string(FS_FRAME_HEIGHT - 1);
+        return false;
+    }
+    p->finger_down = down;
+    p->segment.events.push_back({p->segment.frames + 1, down ? FRAME_TOUCH_DOWN : FRAME_TOUCH_UP,
+                                 "", 0, p->finger_x, p->finger_y});
+    p->pending_keys++;
+    return true;
+}
+
 static bool _fs_line(FsParse *p, const std::vector<std::string> &words, std::string *why) {
     static constexpr const char *WANTED_WORDS[] = {"nothing", "one word", "two words"};
     const std::string &command = words[0];
+    if (command == "touch") return _fs_touch(p, words, why);
     const std::size_t want = command == "reload" || command == "settle" ? 1
                              : command == "pad"                         ? 3
                                                                         : 2;
@@ -218,14 +262,19 @@ bool FS_parse(const std::string &text, FramePlan *plan, std::string *error) {
 }
 
 std::string FS_describe(const FramePlan &plan) {
-    static constexpr const char *KINDS[] = {"down", "up", "shot", "settle", "pad down", "pad up"};
+    static constexpr const char *KINDS[] = {"down",     "up",     "shot",       "settle",
+                                            "pad down", "pad up", "touch down", "touch up"};
     std::string out = plan.uses_pad ? "gamepad plugged in\n" : "";
     for (std::size_t i = 0; i < plan.segments.size(); i++) {
         const FrameSegment &s = plan.segments[i];
         out += "game " + std::to_string(i) + " frames " + std::to_string(s.frames) + "\n";
-        for (const FrameEvent &e : s.events)
+        for (const FrameEvent &e : s.events) {
             out += std::to_string(e.frame) + " " + KINDS[e.kind] +
-                   (e.name.empty() ? "" : " " + e.name) + "\n";
+                   (e.name.empty() ? "" : " " + e.name);
+            if (e.kind == FRAME_TOUCH_DOWN)
+                out += " " + std::to_string(e.x) + " " + std::to_string(e.y);
+            out += "\n";
+        }
     }
     return out;
 }

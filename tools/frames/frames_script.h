@@ -12,7 +12,9 @@ enum FrameEventKind {
     FRAME_SHOT,
     FRAME_SETTLE,
     FRAME_PAD_DOWN,
-    FRAME_PAD_UP
+    FRAME_PAD_UP,
+    FRAME_TOUCH_DOWN,
+    FRAME_TOUCH_UP
 };
 
 // Frames count from 1, the first frame the game presents. A key written after
@@ -21,12 +23,16 @@ enum FrameEventKind {
 // after frame N and in real time, until no hint's search is out, so that the
 // frame after it shows the answer on every side however fast each searched.
 // `pad down NAME` and `pad up NAME` do for a gamepad's button what `down` and
-// `up` do for a key.
+// `up` do for a key. `touch down X Y` puts one finger on the logical pixel
+// (X, Y) of the game's frame (both sides touch its middle), and `touch up`
+// lifts it where it is; it reaches the game as a key does.
 struct FrameEvent {
     int frame;
     FrameEventKind kind;
     std::string name; // the key's or button's script name, the shot's file name, or empty
     int key;          // the key's or button's code for the game's input queries
+    int x = 0;        // a finger's logical pixel
+    int y = 0;
 };
 
 // The frames between two page loads: a `reload` starts a fresh game on the

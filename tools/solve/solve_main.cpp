@@ -113,6 +113,17 @@ static std::string _solve_inert_json(const SolveAnalysis &a) {
     return out + "]";
 }
 
+// Cells as [row, col] pairs.
+static std::string _solve_cells_json(const std::vector<std::uint16_t> &cells) {
+    std::string out = "[";
+    for (std::uint16_t cell : cells) {
+        if (out.size() > 1) out += ", ";
+        out += "[" + std::to_string(cell / LEVEL_COLS) + ", " + std::to_string(cell % LEVEL_COLS) +
+               "]";
+    }
+    return out + "]";
+}
+
 static std::string _solve_ints_json(const std::vector<int> &values) {
     std::string out = "[";
     for (int v : values)
@@ -145,6 +156,7 @@ static void _solve_print_analysis_json(int index, const char *name, const SolveA
     out += ", \"decisions\": " + _solve_json_number(won, a.decisions, "%.0f");
     out += ", \"moves_per_decision\": " + _solve_json_number(won, a.moves_per_decision(), "%.4f");
     out += ", \"unused\": " + _solve_json_number(m, a.unused(), "%.4f");
+    out += ", \"unused_at\": " + (m ? _solve_cells_json(a.unused_at) : std::string("null"));
     out += ", \"similar\": " + _solve_json_number(like.similar >= 0, like.similar, "%.4f");
     out += ", \"similar_to\": " + _solve_json_number(like.similar_to >= 0, like.similar_to, "%.0f");
     out += ", \"prefix\": " + _solve_json_number(like.prefix >= 0, like.prefix, "%.0f");
@@ -315,7 +327,10 @@ static bool _solve_record(const std::string &path, const std::string &text,
     std::snprintf(
         measures, sizeof measures, "optimal: %u\nstates: %llu\ndead: %ld.%ld%%\ntraps: %u\n", a.opt,
         static_cast<unsigned long long>(a.states), dead_tenths / 10, dead_tenths % 10, a.traps);
-    const std::string recorded = "solution: " + a.solution + "\n" + measures;
+    // The level format has keys for the figures the game shows; how the level
+    // plays is kept beside them as a comment the loader passes over.
+    const std::string recorded =
+        "solution: " + a.solution + "\n" + measures + solve_analysis_measures_line(a) + "\n";
     std::string out;
     bool placed = false;
     std::size_t name_end = std::string::npos;
@@ -324,7 +339,8 @@ static bool _solve_record(const std::string &path, const std::string &text,
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(pos, end - pos);
         pos = end;
-        static const char *const keys[] = {"solution:", "optimal:", "states:", "dead:", "traps:"};
+        static const char *const keys[] = {
+            "solution:", "optimal:", "states:", "dead:", "traps:", SOLVE_MEASURES_LINE};
         bool old = false;
         for (const char *k : keys)
             old = old || line.rfind(k, 0) == 0;

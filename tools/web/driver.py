@@ -4,7 +4,7 @@ saves the frames it names, as plumvault-frames does on the desktop.
 
     driver.py URL SCRIPT OUTDIR [--page-shot FILE] [--chromium PROGRAM] [--ready-timeout S]
               [--settle-timeout S] [--store refused|failing|fails:N] [--reload-at-once]
-              [--offline] [--lose-context]
+              [--offline] [--lose-context] [--fullscreen]
     driver.py --describe SCRIPT
 
 URL serves the built site; the page is opened with the query `?test`, where
@@ -15,6 +15,9 @@ saved data has reached IndexedDB, and window.pvSearching() whether a hint's
 search is still out in its worker, whose answer only the browser's event loop
 hands over, between two pvStep calls. A script that uses the gamepad gets a
 stand-in for one from the page's first line on: headless Chromium has none.
+A script that touches gets the browser's touch emulation, and each finger is
+a real touch event (Input.dispatchTouchEvent) on the middle of its logical
+pixel, wherever the page has scaled the canvas to.
 
 --store stands in for a browser that refuses the page its store (refused),
 fails every write to it (failing) or only the first N writes of the first game
@@ -27,6 +30,13 @@ worker has taken the site in: the game must then start from that worker's
 cache alone. The reloaded page must be one the worker serves, and a file
 outside the cache must fail to load (the network is really off, for the
 worker too).
+
+--fullscreen checks full screen as a page has it (tests/web/fullscreen.txt):
+the first game must end full screen with the setting saved on; each reload
+must start out of full screen (never asked for unbidden) with the setting
+still on; the last game must end full screen. Then the page leaves full
+screen as the browser's Esc does: the setting must follow with no frame run;
+and the toggle key must take it back in, not invert a stale setting.
 
 --lose-context takes the game's WebGL context away at the end
 (WEBGL_lose_context): the page must then say how to go on."""
@@ -71,6 +81,13 @@ SERVICE_WORKER_ACTIVE_JS = ("navigator.serviceWorker.getRegistration().then(r =>
 NETWORK_PROBE_JS = ("fetch('pv-network-probe', {cache: 'no-store'})"
                     ".then(() => 'answered', () => 'failed')")
 
+FULLSCREEN_JS = "document.fullscreenElement !== null"
+SETTINGS_JS = "FS.readFile('/data/config.conf', {encoding: 'utf8'})"
+SETTING_ON, SETTING_OFF = "fullscreen=1", "fullscreen=0"
+# The browser's Esc, which a page never sees: the browser leaves full screen.
+LEAVE_FULLSCREEN_JS = "document.exitFullscreen().then(() => 'left', e => 'refused: ' + e)"
+FULLSCREEN_TIMEOUT = 5.0
+
 LOSE_CONTEXT_JS = ("document.getElementById('canvas').getContext('webgl')"
                    ".getExtension('WEBGL_lose_context').loseContext()")
 CONTEXT_LOST_TOLD_JS = ("getComputedStyle(document.getElementById('status')).display !== 'none' "
@@ -87,6 +104,11 @@ PAD_JS = ("(() => { const pad = {id: 'Plumvault test pad', index: 0, connected: 
           "window.__pvPad = pad; "
           "Object.defineProperty(Navigator.prototype, 'getGamepads', "
           "{configurable: true, value: () => [pad, null, null, null]}); })();")
+
+
+# The canvas on the page, in CSS pixels: where a logical pixel lies.
+CANVAS_RECT_JS = ("(() => { const r = document.getElementById('canvas').getBoundingClientRect(); "
+                  "return [r.left, r.top, r.width, r.height]; })()")
 
 
 class DriverError(Exception):
@@ -107,6 +129,24 @@ class Session:
         self.reload_at_once = False
         self.offline = False
         self.worker = None
+        self.fullscreen_checks = False
+
+    def expect_fullscreen(self, full, setting, when):
+        want = "true" if full else "false"
+        self.page.wait_for(f"({FULLSCREEN_JS}) === {want}", FULLSCREEN_TIMEOUT,
+                           f"the page {'in' if full else 'out of'} full screen {when}")
+        self.page.wait_for(f"({SETTINGS_JS}).startsWith('{setting}')", FULLSCREEN_TIMEOUT,
+                           f"the setting saved as {setting} {when}")
+
+    def check_fullscreen_follows(self):
+        """Out of full screen as by the browser's Esc, and back by the key."""
+        if self.page.evaluate(LEAVE_FULLSCREEN_JS) != "left":
+            raise DriverError("the page could not leave full screen")
+        self.expect_fullscreen(False, SETTING_OFF, "after leaving it, with no frame run")
+        for kind in ("down", "up"):
+            self.key(kind, "F11")
+            self.step_to(self.frames + 1)
+        self.expect_fullscreen(True, SETTING_ON, "after the toggle key")
 
     def go_offline(self):
         self.page.wait_for(SERVICE_WORKER_ACTIVE_JS, SERVICE_WORKER_TIMEOUT,
@@ -138,6 +178,8 @@ class Session:
             self.page.call("Page.navigate", url=self.url)
         self.page.wait_for("window.pvReady === true", self.ready_timeout, "the game to open")
         self.frames = 0
+        if reload and self.fullscreen_checks:
+            self.expect_fullscreen(False, SETTING_ON, "at the start of a new visit")
         if reload and self.offline:
             self.check_offline()
         # The page marks a store it could read; a refused one must not be.
@@ -173,6 +215,16 @@ class Session:
                        key=key, code=code, windowsVirtualKeyCode=key_code,
                        nativeVirtualKeyCode=key_code)
 
+    def touch(self, kind, point):
+        if kind == "touch up":
+            self.page.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+            return
+        left, top, width, height = self.page.evaluate(CANVAS_RECT_JS)
+        x, y = (int(v) for v in point.split())
+        where = {"x": left + (x + 0.5) * width / frame_script.FRAME_WIDTH,
+                 "y": top + (y + 0.5) * height / frame_script.FRAME_HEIGHT, "id": 0}
+        self.page.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[where])
+
     def pad(self, kind, name):
         index = frame_script.PAD_BUTTONS[name]
         down = "true" if kind == "pad down" else "false"
@@ -191,6 +243,8 @@ class Session:
 def play(session, plan, log):
     for index, segment in enumerate(plan):
         started = time.monotonic()
+        if index > 0 and session.fullscreen_checks:
+            session.expect_fullscreen(True, SETTING_ON, f"at the end of game {index - 1}")
         session.open(reload=index > 0)
         log(f"game {index}: open in {time.monotonic() - started:.1f} s")
         for frame, kind, name in segment.events:
@@ -206,7 +260,9 @@ def play(session, plan, log):
             else:
                 # Sent after frame - 1, a key is polled at the end of frame.
                 session.step_to(frame - 1)
-                (session.pad if kind.startswith("pad") else session.key)(kind, name)
+                send = (session.pad if kind.startswith("pad") else
+                        session.touch if kind.startswith("touch") else session.key)
+                send(kind, name)
         session.step_to(segment.frames)
         log(f"game {index}: {segment.frames} frames in {time.monotonic() - started:.1f} s")
 
@@ -225,6 +281,7 @@ def run(args):
                               browser)
             session.reload_at_once = args.reload_at_once
             session.offline = args.offline
+            session.fullscreen_checks = args.fullscreen
             if args.store or plan.uses_pad:
                 page.call("Page.enable")
             if args.store == "refused":
@@ -235,7 +292,12 @@ def run(args):
                 session.store_failures = -1 if args.store == "failing" else args.store_fails
             if plan.uses_pad:
                 page.call("Page.addScriptToEvaluateOnNewDocument", source=PAD_JS)
+            if any(kind.startswith("touch") for segment in plan for _, kind, _ in segment.events):
+                page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
             play(session, plan, lambda line: print("driver: " + line, flush=True))
+            if args.fullscreen:
+                session.expect_fullscreen(True, SETTING_ON, "at the end")
+                session.check_fullscreen_follows()
             if args.lose_context:
                 page.evaluate(LOSE_CONTEXT_JS)
                 page.wait_for(CONTEXT_LOST_TOLD_JS, SYNC_TIMEOUT,
@@ -299,6 +361,9 @@ def main():
     parser.add_argument("--offline", action="store_true",
                         help="turn the network off before each reload, once the service worker "
                         "holds the site")
+    parser.add_argument("--fullscreen", action="store_true",
+                        help="check the page's real full screen and the saved setting between "
+                        "games and at the end, then leave it as the browser's Esc does")
     parser.add_argument("--lose-context", action="store_true",
                         help="at the end, take the game's WebGL context away and wait for the "
                         "page to say how to go on")

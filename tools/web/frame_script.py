@@ -5,13 +5,19 @@ N + 1, and a shot written there keeps frame N; a `settle` there waits, after
 frame N and in real time, until no hint's search is out, so that the frame
 after it shows the answer. `pad down NAME` and `pad up NAME` press and release
 a gamepad's button as a key is; a script that names the pad anywhere plays
-every game with gamepad 0 plugged in from the first input poll. `--describe` of both programs
-prints the same text for the same script; the web test checks that it does."""
+every game with gamepad 0 plugged in from the first input poll. `touch down X Y`
+puts one finger on the logical pixel (X, Y) of the game's frame (both sides
+touch its middle) and `touch up` lifts it; it reaches the game as a key does.
+`--describe` of both programs prints the same text for the same script; the
+web test checks that it does."""
 
 import re
 import string
 
 MAX_SEGMENT_FRAMES = 1000000
+# The game's logical frame, where a finger may land.
+FRAME_WIDTH, FRAME_HEIGHT = 1536, 816
+COORDINATE = re.compile(r"0|[1-9][0-9]{0,3}")
 SHOT_NAME = re.compile(r"[A-Za-z0-9_-]{1,64}")
 
 # A script's key name -> the DOM's (key, code, keyCode), as a US keyboard
@@ -59,7 +65,8 @@ class ScriptError(Exception):
 
 class Segment:
     """The frames of one page load: events are (frame, kind, name), a settle's
-    name empty, a gamepad's kinds "pad down" and "pad up"."""
+    name empty, a gamepad's kinds "pad down" and "pad up", a finger's
+    "touch down" with the name "X Y" and "touch up" with the same point."""
 
     def __init__(self):
         self.events = []
@@ -80,15 +87,43 @@ def _close(plan, segment, pending_keys):
     plan.append(segment)
 
 
+def _touch(args, finger):
+    """The event's kind and point for `touch`'s words, given the finger down
+    (its point) or None."""
+    down = args[:1] == ["down"]
+    if not args or (not down and args[0] != "up"):
+        raise ValueError("'touch' takes 'down X Y' or 'up'")
+    if len(args) != (3 if down else 1):
+        raise ValueError("'touch down' takes a point, X and Y" if down
+                         else "'touch up' takes nothing after it")
+    if down == (finger is not None):
+        raise ValueError("a finger is already down" if down else "no finger is down")
+    if not down:
+        return "touch up", finger
+    x, y = args[1], args[2]
+    if not (COORDINATE.fullmatch(x) and int(x) < FRAME_WIDTH and COORDINATE.fullmatch(y)
+            and int(y) < FRAME_HEIGHT):
+        raise ValueError(f"a finger lands inside the frame: X from 0 to {FRAME_WIDTH - 1}, "
+                         f"Y from 0 to {FRAME_HEIGHT - 1}")
+    return "touch down", f"{x} {y}"
+
+
 def parse(text):
     """The script's games, in order; ScriptError names the faulty line."""
     plan, segment, held, shots, pending = Plan(), Segment(), set(), set(), 0
+    finger = None
     for number, line in enumerate(text.split("\n"), 1):
         words = line.split("#", 1)[0].split()
         if not words:
             continue
         try:
             command, args = words[0], words[1:]
+            if command == "touch":
+                kind, point = _touch(args, finger)
+                finger = point if kind == "touch down" else None
+                segment.events.append((segment.frames + 1, kind, point))
+                pending += 1
+                continue
             if command not in ("reload", "step", "down", "up", "shot", "settle", "pad"):
                 raise ValueError(f"unknown command '{command}'")
             want = {"reload": 0, "settle": 0, "pad": 2}.get(command, 1)
@@ -96,7 +131,7 @@ def parse(text):
                 raise ValueError(f"'{command}' takes {WANTED_WORDS[want]} after it")
             if command == "reload":
                 _close(plan, segment, pending)
-                segment, held, pending = Segment(), set(), 0
+                segment, held, pending, finger = Segment(), set(), 0, None
                 continue
             if command == "settle":
                 if segment.frames == 0:
@@ -158,5 +193,6 @@ def describe(plan):
     out = ["gamepad plugged in"] if plan.uses_pad else []
     for i, segment in enumerate(plan):
         out.append(f"game {i} frames {segment.frames}")
-        out.extend(f"{frame} {kind} {name}".rstrip() for frame, kind, name in segment.events)
+        out.extend(f"{frame} {kind} {'' if kind == 'touch up' else name}".rstrip()
+                   for frame, kind, name in segment.events)
     return "".join(line + "\n" for line in out)
