@@ -81,7 +81,10 @@ void audio_begin_loading() {
 #ifdef __EMSCRIPTEN__
     _audio_loaded = _audio_load_all();
 #else
-    _audio_loader = std::thread([] { _audio_loaded = _audio_load_all(); });
+    _audio_loader = std::thread([] {
+        _audio_loaded = _audio_load_all();
+        ReleaseThreadResources();
+    });
 #endif
 }
 

@@ -289,6 +289,10 @@ void ToggleBorderlessWindowed(void); // borderless full screen at the desktop's 
 // would start full screen must then offer it rather than ask at once: a
 // request made with no input before it is refused.
 bool IsFullscreenGestureNeeded(void);
+// Not raylib's: a thread the program started itself calls this last when it
+// used the layer's loaders, so that the backend lets go of what it keeps for
+// each thread (SDL's error text); threads the layer starts do it themselves.
+void ReleaseThreadResources(void);
 
 int GetScreenWidth(void);
 int GetScreenHeight(void);

@@ -76,3 +76,5 @@ void rl_files_saved(const char *) {
 }
 
 int GetStoreState(void) { return _rl_store_state; }
+
+void ReleaseThreadResources(void) { SDL_TLSCleanup(); }

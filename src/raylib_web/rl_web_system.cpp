@@ -31,3 +31,6 @@ void OpenURL(const char *url) {
 void rl_files_saved(const char *) { rlweb_store_flush(); }
 
 int GetStoreState(void) { return rlweb_store_state(); }
+
+// A page runs the loaders on its one thread.
+void ReleaseThreadResources(void) {}

@@ -163,7 +163,10 @@ void UX_begin_loading() {
     if (_ux_init || _ux_loading) return;
     _ux_loading = true;
 #ifndef __EMSCRIPTEN__
-    _ux_loader = std::thread(_UX_decode);
+    _ux_loader = std::thread([] {
+        _UX_decode();
+        ReleaseThreadResources();
+    });
 #endif
 }
 

@@ -21,7 +21,10 @@ static void _UX_decode(std::span<const UX_Picture> pictures, std::span<Image> im
     decode_every_other(0);
     decode_every_other(1);
 #else
-    std::thread helper(decode_every_other, 1);
+    std::thread helper([&] {
+        decode_every_other(1);
+        ReleaseThreadResources();
+    });
     decode_every_other(0);
     helper.join();
 #endif

@@ -171,10 +171,9 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"24_last_lift.txt", "room like Trade Places'"},
+        {"24_last_lift.txt", "room like Under the Gate's and Crossing Boxes'"},
         {"25_undertow.txt", "room like Let It Fall's and Shelved's"},
         {"29_let_it_fall.txt", "room like Undertow's"},
-        {"28_trade_places.txt", "room like Last Lift's"},
         {"34_under_the_gate.txt", "room of Crossing Boxes"},
         {"32_lid.txt", "walking"},
         {"33_shelved.txt", "room like Undertow's"},
