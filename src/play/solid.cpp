@@ -1,7 +1,7 @@
 #include "play/solid.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 #include "app/game.h"
 #include "platform/audio.h"
@@ -29,7 +29,8 @@ struct CellMemo {
 static thread_local constinit CellMemo _solid_cell_memo[256]{};
 
 static int _solid_cell_of(float v) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+    std::uint32_t bits; // the browser's library has no std::bit_cast yet
+    std::memcpy(&bits, &v, sizeof bits);
     CellMemo &m = _solid_cell_memo[(bits * 0x9E3779B1u) >> 24];
     if (m.bits != bits) m = CellMemo{bits, static_cast<int>((v - LEVEL_ORIGIN) / LEVEL_CELL_SIZE)};
     return m.cell;
