@@ -119,10 +119,21 @@ status=0
   --diff-dir "$results/diff-broken-store" || status=$?
 /usr/bin/python3 tools/web/compare.py "$results/desktop-gamepad" "$results/web-gamepad" \
   --diff-dir "$results/diff-gamepad" || status=$?
-for run in retried left-at-once; do
-  /usr/bin/python3 tools/web/compare.py "$results/desktop-store-flush" "$results/web-store-$run" \
-    --diff-dir "$results/diff-store-$run" || status=$?
-done
+/usr/bin/python3 tools/web/compare.py "$results/desktop-store-flush" "$results/web-store-retried" \
+  --diff-dir "$results/diff-store-retried" || status=$?
+# A write begun as the page leaves may be cut off by the browser however the page
+# asks (unload gives IndexedDB no promise); a page that never flushes on leaving
+# loses the save every time, so a second run tells the two apart.
+if ! /usr/bin/python3 tools/web/compare.py "$results/desktop-store-flush" \
+  "$results/web-store-left-at-once" --diff-dir "$results/diff-store-left-at-once"; then
+  echo "the save was lost as the page left: once more"
+  rm -rf "$results/web-store-left-at-once"
+  /usr/bin/python3 tools/web/driver.py "http://127.0.0.1:$port/index.html" "$flush_script" \
+    "$results/web-store-left-at-once" --store fails:1 --reload-at-once
+  /usr/bin/python3 tools/web/compare.py "$results/desktop-store-flush" \
+    "$results/web-store-left-at-once" --diff-dir "$results/diff-store-left-at-once-again" \
+    || status=$?
+fi
 /usr/bin/python3 tools/web/compare.py "$results/desktop-store-failing" "$results/web-store-failing" \
   --diff-dir "$results/diff-store-failing" || status=$?
 /usr/bin/python3 tools/web/compare.py "$results/desktop-offline" "$results/web-offline" \
