@@ -171,16 +171,6 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"24_last_lift.txt", "room like Under the Gate's and Crossing Boxes'"},
-        {"25_undertow.txt", "room like Let It Fall's and Shelved's"},
-        {"29_let_it_fall.txt", "room like Undertow's"},
-        {"34_under_the_gate.txt", "room of Crossing Boxes"},
-        {"32_lid.txt", "walking"},
-        {"33_shelved.txt", "room like Undertow's"},
-        {"35_crossing_boxes.txt", "room of Under the Gate"},
-        {"38_long_reach.txt", "room like Vault Door's"},
-        {"39_corner_lift.txt", "walking, room like Under the Gate's"},
-        {"37_vault_door.txt", "walking, room like Long Reach's"},
         {"41_shut_behind.txt", "room, repeats, walking"},
         {"42_waiting_room.txt", "room like Shelves'"},
         {"43_doorstep.txt", "room, inert plate, repeats"},

@@ -1,12 +1,16 @@
 // plumvault-level: runs the real game, frame loop and level screen, entered
 // straight into a level of data/levels.lvp instead of through the menu.
 //
-//   plumvault-level [LEVEL]
+//   plumvault-level [LEVEL] [--draft]
 //
 // LEVEL is a 0-based index (0 when left out). Run it where assets/ and data/
 // are, as the game. Leaving the level for the menu ends the program.
+// --draft plays a pack rebuilt since this program was built: it trusts the
+// pack's own seal instead of the one built in, so a designer can play a level
+// they have just changed without rebuilding the game.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/game.h"
 #include "data/levelpack.h"
@@ -21,11 +25,28 @@ static void _preview_menu_draw() {}
 static const GameScreen _preview_menu = {_preview_menu_enter, nullptr, nullptr, nullptr, nullptr,
                                          _preview_menu_draw};
 
+// Takes the seal of data/levels.lvp as it stands.
+static void _preview_trust_draft() {
+    Levelpack *pack = nullptr;
+    if (LP_load_levelpack_from_file("levels.lvp", &pack)) {
+        LP_expected_checksum = pack->checksum;
+        LP_free_levelpack(&pack);
+    }
+}
+
 int main(int argc, char **argv) {
-    const long index = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 0;
+    long index = 0;
+    bool draft = false;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--draft") == 0)
+            draft = true;
+        else
+            index = std::strtol(argv[i], nullptr, 10);
+    }
     game_register_screens();
     game_screen_register(GAME_STATUS_MENU, &_preview_menu);
     LP_trace = false;
+    if (draft) _preview_trust_draft();
     if (!LP_init_levelpack("levels.lvp")) {
         std::fprintf(stderr, "plumvault-level: data/levels.lvp is missing or not accepted\n");
         return 1;
