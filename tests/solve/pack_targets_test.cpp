@@ -189,7 +189,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"46_shelves.txt", "room, repeats, few decisions, a copy of Top Shelf"},
         {"47_stacked.txt", "room, few decisions, like Shelves"},
         {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
-        {"49_held_down.txt", "room, repeats, like Ceiling Lane"},
         {"50_landings.txt", "room, repeats"},
         {"52_the_chute.txt", "room, few decisions"},
         {"56_floorboards.txt", "room, walking"},
