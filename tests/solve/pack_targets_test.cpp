@@ -188,7 +188,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"45_stepping_stone.txt", "room, repeats, walking"},
         {"47_stacked.txt", "room, few decisions, like Shelves"},
         {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
-        {"50_landings.txt", "room, repeats"},
         {"52_the_chute.txt", "room, few decisions"},
         {"56_floorboards.txt", "room, walking"},
         {"57_corner_pocket.txt", "walking"},
