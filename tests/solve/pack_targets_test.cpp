@@ -181,7 +181,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"38_long_reach.txt", "room like Vault Door's"},
         {"39_corner_lift.txt", "walking, room like Under the Gate's"},
         {"37_vault_door.txt", "walking, room like Long Reach's"},
-        {"41_shut_behind.txt", "room, repeats, walking"},
         {"42_waiting_room.txt", "room like Shelves'"},
         {"43_doorstep.txt", "room, inert plate, repeats"},
         {"44_ceiling_lane.txt", "room, repeats, walking"},
