@@ -183,7 +183,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"37_vault_door.txt", "walking, room like Long Reach's"},
         {"42_waiting_room.txt", "room like Shelves'"},
         {"43_doorstep.txt", "room, inert plate, repeats"},
-        {"45_stepping_stone.txt", "room, repeats, walking"},
         {"46_shelves.txt", "room, repeats, few decisions, a copy of Top Shelf"},
         {"47_stacked.txt", "room, few decisions, like Shelves"},
         {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
