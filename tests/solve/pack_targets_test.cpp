@@ -181,7 +181,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"38_long_reach.txt", "room like Vault Door's"},
         {"39_corner_lift.txt", "walking, room like Under the Gate's"},
         {"37_vault_door.txt", "walking, room like Long Reach's"},
-        {"43_doorstep.txt", "room, inert plate, repeats"},
         {"46_shelves.txt", "room, repeats, few decisions, a copy of Top Shelf"},
         {"47_stacked.txt", "room, few decisions, like Shelves"},
         {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
