@@ -171,11 +171,6 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"41_shut_behind.txt", "room, repeats, walking"},
-        {"42_waiting_room.txt", "room like Shelves'"},
-        {"43_doorstep.txt", "room, inert plate, repeats"},
-        {"44_ceiling_lane.txt", "room, repeats, walking"},
-        {"45_stepping_stone.txt", "room, repeats, walking"},
         {"47_stacked.txt", "room, few decisions, like Top Shelf"},
         {"48_top_shelf.txt", "room, repeats, few decisions, like Stacked"},
         {"52_the_chute.txt", "room, few decisions"},
