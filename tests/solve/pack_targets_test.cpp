@@ -186,7 +186,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"43_doorstep.txt", "room, inert plate, repeats"},
         {"44_ceiling_lane.txt", "room, repeats, walking"},
         {"45_stepping_stone.txt", "room, repeats, walking"},
-        {"48_top_shelf.txt", "room, repeats, few decisions, like Waiting Room"},
         {"52_the_chute.txt", "room, few decisions"},
         {"56_floorboards.txt", "room, walking"},
         {"57_corner_pocket.txt", "walking"},
