@@ -171,8 +171,6 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"47_stacked.txt", "room, few decisions, like Top Shelf"},
-        {"48_top_shelf.txt", "room, repeats, few decisions, like Stacked"},
         {"52_the_chute.txt", "room, few decisions"},
         {"56_floorboards.txt", "room, walking"},
         {"57_corner_pocket.txt", "walking"},
