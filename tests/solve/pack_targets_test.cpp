@@ -193,7 +193,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"50_landings.txt", "room, repeats"},
         {"52_the_chute.txt", "room, few decisions"},
         {"56_floorboards.txt", "room, walking"},
-        {"57_corner_pocket.txt", "walking"},
         {"58_paperweight.txt", "room"},
         {"60_plumvault.txt", "room, repeats, walking"},
     };
