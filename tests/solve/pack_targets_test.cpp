@@ -192,7 +192,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"49_held_down.txt", "room, repeats, like Ceiling Lane"},
         {"50_landings.txt", "room, repeats"},
         {"56_floorboards.txt", "room, walking"},
-        {"58_paperweight.txt", "room"},
         {"60_plumvault.txt", "room, repeats, walking"},
     };
     return pending;
