@@ -191,7 +191,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"48_top_shelf.txt", "room, repeats, few decisions, a copy of Shelves"},
         {"49_held_down.txt", "room, repeats, like Ceiling Lane"},
         {"50_landings.txt", "room, repeats"},
-        {"56_floorboards.txt", "room, walking"},
         {"60_plumvault.txt", "room, repeats, walking"},
     };
     return pending;
