@@ -171,10 +171,6 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 // miss a target, so a level reworked comes off this list in the same change.
 const std::map<std::string, const char *> &pending_rework() {
     static const std::map<std::string, const char *> pending = {
-        {"52_the_chute.txt", "room, few decisions"},
-        {"56_floorboards.txt", "room, walking"},
-        {"57_corner_pocket.txt", "walking"},
-        {"58_paperweight.txt", "room"},
         {"60_plumvault.txt", "room, repeats, walking"},
     };
     return pending;
