@@ -175,7 +175,6 @@ const std::map<std::string, const char *> &pending_rework() {
         {"56_floorboards.txt", "room, walking"},
         {"57_corner_pocket.txt", "walking"},
         {"58_paperweight.txt", "room"},
-        {"60_plumvault.txt", "room, repeats, walking"},
     };
     return pending;
 }
