@@ -167,15 +167,6 @@ TEST(PackTargets, ManyLevelsCanBeLostInTheFirstMoves) {
 
 // ------------------------------------------------------------ how they play
 
-// Levels still waiting for their rework, with what they miss. Each must still
-// miss a target, so a level reworked comes off this list in the same change.
-const std::map<std::string, const char *> &pending_rework() {
-    static const std::map<std::string, const char *> pending = {
-        {"60_plumvault.txt", "room, repeats, walking"},
-    };
-    return pending;
-}
-
 // Every target a shipped level is held to, alone; the ones between levels
 // (how alike two are) are checked below over the pack.
 std::vector<std::string> misses(const Measured &m, bool intro) {
@@ -248,11 +239,6 @@ TEST(PackTargets, EveryLevelPlaysAsAPuzzleOfItsOwn) {
         const bool intro = chapter < EXPERT_FIRST_CHAPTER && seen_in_chapter[chapter]++ == 0;
         std::vector<std::string> missed = misses(m, intro);
         missed.insert(missed.end(), alike[i].begin(), alike[i].end());
-        if (pending_rework().count(f)) {
-            EXPECT_FALSE(missed.empty())
-                << f << " meets every target: take it off the pending list";
-            continue;
-        }
         std::string all;
         for (const std::string &w : missed)
             all += "\n  " + w;
