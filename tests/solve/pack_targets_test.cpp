@@ -255,12 +255,13 @@ double difficulty(const SolveAnalysis &a) {
            3.0 * std::log10(std::max(a.random_win, 1e-4));
 }
 
-TEST(PackTargets, TeachingChaptersRiseToTheirHardestLevel) {
+TEST(PackTargets, ChaptersRiseToTheirHardestLevel) {
     SKIP_UNDER_SANITIZERS();
     for (const auto &[chapter, levels] : by_chapter()) {
-        if (chapter >= EXPERT_FIRST_CHAPTER) continue;
-        // The intro first, whatever it measures; then easier to harder.
-        for (std::size_t i = 2; i < levels.size(); i++)
+        // A teaching chapter's intro comes first, whatever it measures; the
+        // expert chapters have none and rise from their first level.
+        const std::size_t first = chapter < EXPERT_FIRST_CHAPTER ? 2 : 1;
+        for (std::size_t i = first; i < levels.size(); i++)
             EXPECT_LE(difficulty(levels[i - 1]->a), difficulty(levels[i]->a))
                 << levels[i - 1]->source.file << " is harder than " << levels[i]->source.file;
     }
