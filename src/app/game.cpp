@@ -92,15 +92,19 @@ static void _game_shutdown_modules() {
 
 static bool _game_is_fullscreen() { return IsWindowState(FLAG_BORDERLESS_WINDOWED_MODE); }
 
+// The setting takes the window's state, saved at once if that changes it.
+static void _game_keep_fullscreen(bool now) {
+    if (_game_config.fullscreen == now) return;
+    _game_config.fullscreen = now;
+    config_save(_game_config);
+}
+
 void game_follow_fullscreen() {
     const bool now = _game_is_fullscreen();
     if (now == _game_fullscreen_seen) return;
     _game_fullscreen_seen = now;
     _game_fullscreen_offered = false;
-    if (_game_config.fullscreen != now) {
-        _game_config.fullscreen = now;
-        config_save(_game_config);
-    }
+    _game_keep_fullscreen(now);
 }
 
 static void _game_fullscreen_answered(uint8_t button_id, bool, const char *) {
@@ -127,10 +131,7 @@ static void _game_start_fullscreen() {
         }
     }
     _game_fullscreen_seen = _game_is_fullscreen();
-    if (!_game_fullscreen_offered && _game_config.fullscreen != _game_fullscreen_seen) {
-        _game_config.fullscreen = _game_fullscreen_seen;
-        config_save(_game_config);
-    }
+    if (!_game_fullscreen_offered) _game_keep_fullscreen(_game_fullscreen_seen);
 }
 
 bool game_open() {

@@ -168,6 +168,14 @@ bool LP_load_levelpack_from_file(const char *file_name, Levelpack **pack) {
     return ok;
 }
 
+bool LP_trust_levelpack_file(const char *file_name) {
+    Levelpack *pack = nullptr;
+    if (!LP_load_levelpack_from_file(file_name, &pack)) return false;
+    LP_expected_checksum = pack->checksum;
+    LP_free_levelpack(&pack);
+    return true;
+}
+
 // A text cut to what its one-byte length field can carry.
 static size_t _LP_text_len(const char *text) { return text ? strnlen(text, LP_TEXT_MAX) : 0; }
 

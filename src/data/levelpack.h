@@ -30,6 +30,10 @@ extern const uint32_t LP_BUILTIN_CHECKSUM;
 // What LP_init_levelpack compares against; the built-in value unless a test
 // or tool changes it.
 extern uint32_t LP_expected_checksum;
+// Makes the seal the pack file carries now the expected one: for tools that
+// play a pack rebuilt or edited since the program was built. False, and
+// nothing changed, when the file does not load.
+bool LP_trust_levelpack_file(const char *file_name);
 // The reader and writer print trace lines while this is set.
 extern bool LP_trace;
 

@@ -25,15 +25,6 @@ static void _preview_menu_draw() {}
 static const GameScreen _preview_menu = {_preview_menu_enter, nullptr, nullptr, nullptr, nullptr,
                                          _preview_menu_draw};
 
-// Takes the seal of data/levels.lvp as it stands.
-static void _preview_trust_draft() {
-    Levelpack *pack = nullptr;
-    if (LP_load_levelpack_from_file("levels.lvp", &pack)) {
-        LP_expected_checksum = pack->checksum;
-        LP_free_levelpack(&pack);
-    }
-}
-
 int main(int argc, char **argv) {
     long index = 0;
     bool draft = false;
@@ -46,7 +37,7 @@ int main(int argc, char **argv) {
     game_register_screens();
     game_screen_register(GAME_STATUS_MENU, &_preview_menu);
     LP_trace = false;
-    if (draft) _preview_trust_draft();
+    if (draft) LP_trust_levelpack_file("levels.lvp");
     if (!LP_init_levelpack("levels.lvp")) {
         std::fprintf(stderr, "plumvault-level: data/levels.lvp is missing or not accepted\n");
         return 1;

@@ -83,13 +83,7 @@ int SoakPlayer::detect() const {
 }
 
 // A pack the soak trusts after an editor save: the seal it now carries.
-void SoakPlayer::trust_current_pack() {
-    Levelpack *pack = nullptr;
-    if (LP_load_levelpack_from_file("levels.lvp", &pack)) {
-        LP_expected_checksum = pack->checksum;
-        LP_free_levelpack(&pack);
-    }
-}
+void SoakPlayer::trust_current_pack() { LP_trust_levelpack_file("levels.lvp"); }
 
 void SoakPlayer::entered(int screen) {
     stats_->entries[screen]++;
