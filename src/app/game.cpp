@@ -135,10 +135,12 @@ static void _game_start_fullscreen() {
 }
 
 bool game_open() {
-    // The pictures, fonts and sounds decode while the window opens.
+    // The pictures and fonts decode while the window opens. The sounds wait
+    // for the window: SDL reads its settings while it decodes them, and opening
+    // the window writes those settings, which no lock guards.
     UX_begin_loading();
-    audio_begin_loading();
     InitWindow(GAME_WINDOW_WIDTH, GAME_WINDOW_HEIGHT, "Plumvault");
+    audio_begin_loading();
     game_reset_state();
     // Written back at once, so a missing or hand-edited file takes the normal form.
     _game_config = config_load();

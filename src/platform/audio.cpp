@@ -67,9 +67,9 @@ static bool _audio_load_all() {
     return true;
 }
 
-// The effects and tracks are decoded on a thread of their own while the
-// window opens, the longest part of the start, which needs none of them. A
-// page has no threads to spare: it loads them at once.
+// The effects and tracks are decoded on a thread of their own while the rest
+// of the start goes on, which needs none of them. A page has no threads to
+// spare: it loads them at once.
 static std::thread _audio_loader;
 static bool _audio_loading = false;
 static bool _audio_loaded = false;
